@@ -1,0 +1,78 @@
+#pragma once
+// A behaviour attached to a GameObject. The engine calls the lifecycle
+// methods; a component is copied by its copy constructor when its object is
+// instantiated, so hold references to other objects in Handle<T>.
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;   // engine/physics
+struct Collision; // engine/physics
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object that is active in a live scene, and past OnEnable.
+  bool isActiveAndEnabled() const { return enabledCalled_; }
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+
+  // Timed routines; all are stopped when this component is disabled or destroyed.
+  int StartRoutine(Routine routine);
+  void StopRoutine(int id);
+  void StopAllRoutines();
+
+  // Lifecycle, called by the engine.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Physics callbacks (engine/physics raises them on both objects).
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerStay(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  Cloner cloner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledCalled_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+};
+
+}  // namespace engine

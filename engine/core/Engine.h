@@ -1,0 +1,105 @@
+#pragma once
+// The frame loop. Upper rooms (physics, tweens, UI, rendering, preferences)
+// hook into fixed phases of the frame:
+//   Input, UIEvents, [per fixed step: FixedUpdate, PhysicsStep], Start,
+//   Update, routines, Tweens, LateUpdate, UILayout, Render, Overlay, Capture,
+//   end-of-frame destroys, FrameEnd.
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+enum class FramePhase { Input, UIEvents, PhysicsStep, Tweens, UILayout, Render, Overlay, Capture, FrameEnd };
+
+class Engine {
+ public:
+  static Engine& Instance();
+
+  int AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+  void RemoveHook(int id);
+
+  // One whole frame; `realDeltaSeconds` is the wall time since the last one.
+  void RunFrame(float realDeltaSeconds);
+  bool inFrame() const { return inFrame_; }
+
+  // Application state as a phone reports it.
+  Event<bool> applicationPause;  // true: going to the background
+  Event<> applicationQuit;
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return paused_; }
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // While suspended (a full-screen ad is up) only Input, Render, Overlay and
+  // Capture run; scaled time stands still.
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool suspended() const { return suspended_; }
+
+  // Tests: destroys every scene and template, stops routines, resets time,
+  // then raises `resetting` so each room drops its state.
+  Event<> resetting;
+  void Reset();
+
+  // ---- used by core ----
+  void ActivateTree(GameObject* object);
+  void DeactivateTree(GameObject* object);
+  void EnableComponent(Component* component);
+  void DisableComponent(Component* component);
+  void RequestDestroy(Object* object, float delay);
+  void DestroyNow(Object* object);
+  int StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(int id);
+  void StopRoutinesOf(const Component* owner);
+  size_t routineCount() const { return routines_.size(); }
+
+ private:
+  Engine();
+  struct Hook {
+    int id;
+    FramePhase phase;
+    int order;
+    std::function<void()> fn;
+  };
+  struct RoutineEntry {
+    int id;
+    Handle<Component> owner;
+    Routine::Handle handle;
+  };
+  struct PendingDestroy {
+    HandleBase target;
+    double when;
+  };
+
+  void RunHooks(FramePhase phase);
+  void RunStarts();
+  void RunUpdates(void (Component::*method)());
+  void RunRoutines();
+  void ProcessDestroys();
+  void CompactActive();
+  void DestroyTree(GameObject* object);
+
+  std::vector<Hook> hooks_;
+  int lastHookId_ = 0;
+  std::vector<Component*> active_;  // enabled components in live scenes, in activation order
+  std::vector<Component*> scratch_;
+  bool activeDirty_ = false;
+  std::vector<HandleBase> startQueue_;
+  std::vector<RoutineEntry> routines_;
+  int lastRoutineId_ = 0;
+  std::vector<PendingDestroy> destroys_;
+  double fixedAccumulator_ = 0.0;
+  bool inFrame_ = false;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool suspended_ = false;
+};
+
+}  // namespace engine

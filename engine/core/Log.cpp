@@ -1,0 +1,100 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <memory>
+#include <mutex>
+
+namespace engine::Log {
+namespace {
+
+class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.clear();
+  }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    std::string text(msg.payload.data(), msg.payload.size());
+    auto level = spdlog::level::to_string_view(msg.level);
+    lines_.push_back(std::string(level.data(), level.size()) + ": " + text);
+  }
+  void flush_() override {}
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+struct State {
+  std::shared_ptr<spdlog::logger> logger;
+  std::shared_ptr<CaptureSink> capture;
+  std::string filePath;
+};
+
+State& GetState() {
+  static State state = [] {
+    State s;
+    auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    s.logger = std::make_shared<spdlog::logger>("morph-runner", console);
+    s.logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    s.logger->set_level(spdlog::level::info);
+    spdlog::set_default_logger(s.logger);
+    return s;
+  }();
+  return state;
+}
+
+}  // namespace
+
+namespace detail {
+spdlog::logger& Logger() { return *GetState().logger; }
+}  // namespace detail
+
+void Init(const std::string& logFilePath) {
+  State& s = GetState();
+  if (logFilePath.empty() || logFilePath == s.filePath) return;
+  try {
+    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFilePath, false);
+    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    s.logger->sinks().push_back(file);
+    s.filePath = logFilePath;
+  } catch (const spdlog::spdlog_ex& e) {
+    s.logger->warn("cannot open log file {}: {}", logFilePath, e.what());
+  }
+}
+
+void SetLevel(const std::string& level) {
+  GetState().logger->set_level(spdlog::level::from_str(level));
+}
+
+void StartCapture() {
+  State& s = GetState();
+  if (!s.capture) {
+    s.capture = std::make_shared<CaptureSink>();
+    s.logger->sinks().push_back(s.capture);
+  }
+  s.capture->Clear();
+}
+
+std::vector<std::string> Captured() {
+  State& s = GetState();
+  return s.capture ? s.capture->Lines() : std::vector<std::string>{};
+}
+
+void StopCapture() {
+  State& s = GetState();
+  if (!s.capture) return;
+  auto& sinks = s.logger->sinks();
+  std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(s.capture));
+  s.capture.reset();
+}
+
+}  // namespace engine::Log
