@@ -2,7 +2,7 @@
 # those of the rooms listed for it; a wrong include fails the build.
 set(MR_ALLOW_engine/math "")
 set(MR_ALLOW_engine/core "engine/math")
-set(MR_ALLOW_engine/tween "engine/core;engine/math")
+set(MR_ALLOW_engine/tween "engine/render;engine/core;engine/math")
 set(MR_ALLOW_engine/physics "engine/core;engine/math")
 set(MR_ALLOW_engine/input "engine/core;engine/math")
 set(MR_ALLOW_engine/render "engine/core;engine/math")

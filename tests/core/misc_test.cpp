@@ -1,0 +1,109 @@
+#include "CoreFixture.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Random.h"
+
+#include <set>
+#include <thread>
+
+using namespace engine;
+
+TEST(EventTest, ListenerMayRemoveItselfDuringARaise) {
+  Event<int> e;
+  std::vector<std::string> calls;
+  int self = 0;
+  e.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
+  self = e.Add([&](int v) {
+    calls.push_back("b" + std::to_string(v));
+    e.Remove(self);
+  });
+  e.Add([&](int v) {
+    calls.push_back("c" + std::to_string(v));
+    e.Add([&](int w) { calls.push_back("late" + std::to_string(w)); });
+  });
+  e.Invoke(1);
+  e.Invoke(2);
+  // b ran in the first raise even though it removed itself; the listener
+  // added during the first raise only hears the second.
+  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "a2", "c2", "late2"}));
+}
+
+TEST(RandomTest, RangesKeepTheirBounds) {
+  Random::InitState(1234);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    int v = Random::Range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+    seen.insert(v);
+    float f = Random::Range(-2.0f, 5.0f);
+    ASSERT_GE(f, -2.0f);
+    ASSERT_LE(f, 5.0f);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(Random::Range(4, 4), 4);
+  EXPECT_EQ(Random::Range(7, 2), 7);
+  EXPECT_FLOAT_EQ(Random::Range(1.5f, 1.5f), 1.5f);
+}
+
+TEST(RandomTest, SameSeedSameSequenceAndGuidsStayUnseeded) {
+  Random::InitState(99);
+  int a = Random::Range(0, 1000000);
+  std::string g1 = Guid::NewGuid();
+  Random::InitState(99);
+  int b = Random::Range(0, 1000000);
+  std::string g2 = Guid::NewGuid();
+  EXPECT_EQ(a, b);
+  EXPECT_NE(g1, g2);
+  EXPECT_EQ(g1.size(), 36u);
+  EXPECT_EQ(g1[14], '4');
+}
+
+TEST_F(CoreTest, PostedTasksRunAtTheNextFrameInOrder) {
+  std::vector<int> order;
+  std::thread worker([&] {
+    for (int i = 0; i < 5; ++i) MainThread::Post([&order, i] { order.push_back(i); });
+  });
+  worker.join();
+  EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(MainThread::IsMainThread());
+  Frame();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(CoreTest, PauseAndQuitReachComponentsAndListeners) {
+  struct Listener : Component {
+    std::vector<std::string> got;
+    void OnApplicationPause(bool p) override { got.push_back(p ? "pause" : "resume"); }
+    void OnApplicationQuit() override { got.push_back("quit"); }
+  };
+  Listener* l = GameObject::Create("l")->AddComponent<Listener>();
+  int quits = 0;
+  Engine::Instance().applicationQuit.Add([&] { ++quits; });
+  Engine::Instance().SetApplicationPaused(true);
+  Engine::Instance().SetApplicationPaused(true);  // no change, no second call
+  Engine::Instance().SetApplicationPaused(false);
+  Engine::Instance().Quit();
+  EXPECT_EQ(l->got, (std::vector<std::string>{"pause", "resume", "quit"}));
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(Engine::Instance().quitRequested());
+}
+
+TEST_F(CoreTest, SuspendedFramesFreezeScaledTimeButRunOverlayHooks) {
+  int overlay = 0, tweens = 0;
+  int a = Engine::Instance().AddHook(FramePhase::Overlay, [&] { ++overlay; });
+  int b = Engine::Instance().AddHook(FramePhase::Tweens, [&] { ++tweens; });
+  Engine::Instance().SetSuspended(true);
+  double t = Time::time;
+  Frames(10);
+  EXPECT_EQ(Time::time, t);
+  EXPECT_EQ(overlay, 10);
+  EXPECT_EQ(tweens, 0);
+  Engine::Instance().SetSuspended(false);
+  Frame();
+  EXPECT_EQ(tweens, 1);
+  Engine::Instance().RemoveHook(a);
+  Engine::Instance().RemoveHook(b);
+}
