@@ -201,7 +201,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 // ---- copies ----
 
-GameObject* CopyObject(const GameObject& original, HandleCopyScope& scope, Scene* scene) {
+GameObject* GameObject::CopyTree(const GameObject& original, HandleCopyScope& scope, Scene* scene) {
   std::unique_ptr<GameObject> copy(new GameObject(original.name_));
   GameObject* raw = copy.get();
   raw->tag_ = original.tag_;
@@ -220,16 +220,14 @@ GameObject* CopyObject(const GameObject& original, HandleCopyScope& scope, Scene
   }
   for (const auto& child : original.children_) {
     if (child->destroyRequested()) continue;
-    GameObject* cc = CopyObject(*child, scope, scene);
+    GameObject* cc = CopyTree(*child, scope, scene);
     cc->parent_ = raw;
     raw->children_.push_back(std::unique_ptr<GameObject>(cc));
   }
   return copy.release();
 }
 
-namespace {
-
-GameObject* CopyInto(const GameObject* original, Transform* parent) {
+GameObject* GameObject::CopyInto(const GameObject* original, Transform* parent) {
   if (original == nullptr) {
     Log::Error("Instantiate called with no original");
     return nullptr;
@@ -238,13 +236,15 @@ GameObject* CopyInto(const GameObject* original, Transform* parent) {
   GameObject* copy;
   {
     HandleCopyScope scope;
-    copy = CopyObject(*original, scope, scene);
+    copy = CopyTree(*original, scope, scene);
     scope.Remap();
   }
   copy->SetName(original->name() + "(Clone)");
   copy->AttachTo(std::unique_ptr<GameObject>(copy), parent ? parent->gameObject() : nullptr, scene);
   return copy;
 }
+
+namespace {
 
 void Start(GameObject* copy) {
   if (copy->scene() && copy->scene()->isLive() && copy->activeInHierarchy()) Engine::Instance().ActivateTree(copy);
@@ -253,7 +253,7 @@ void Start(GameObject* copy) {
 }  // namespace
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
-  GameObject* copy = CopyInto(original, parent);
+  GameObject* copy = GameObject::CopyInto(original, parent);
   if (copy == nullptr) return nullptr;
   if (worldPositionStays && parent != nullptr) {
     copy->transform()->SetPositionAndRotation(original->transform()->position(), original->transform()->rotation());
@@ -264,7 +264,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-  GameObject* copy = CopyInto(original, parent);
+  GameObject* copy = GameObject::CopyInto(original, parent);
   if (copy == nullptr) return nullptr;
   copy->transform()->SetPositionAndRotation(position, rotation);
   Start(copy);

@@ -67,7 +67,12 @@ class GameObject final : public Object {
   friend class Engine;
   friend class Resources;
   friend class Component;
-  friend GameObject* CopyObject(const GameObject&, class HandleCopyScope&, Scene*);
+  friend void DontDestroyOnLoad(GameObject*);
+  friend GameObject* Instantiate(const GameObject*, Transform*, bool);
+  friend GameObject* Instantiate(const GameObject*, const Vector3&, const Quaternion&, Transform*);
+
+  static GameObject* CopyTree(const GameObject& original, class HandleCopyScope& scope, Scene* scene);
+  static GameObject* CopyInto(const GameObject* original, Transform* parent);
 
   explicit GameObject(std::string name);
   Component* Attach(std::unique_ptr<Component> component);

@@ -71,9 +71,9 @@ class HandleCopyScope {
   // Points every recorded handle whose target was copied at that copy.
   void Remap();
 
- private:
-  friend class HandleBase;
   struct Impl;
+
+ private:
   Impl* impl_;
 };
 
