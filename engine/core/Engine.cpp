@@ -194,6 +194,10 @@ int Engine::StartRoutine(Component* owner, Routine routine) {
   return id;
 }
 
+size_t Engine::routineCount() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return static_cast<bool>(r.handle); }));
+}
+
 void Engine::StopRoutine(int id) {
   for (RoutineEntry& r : routines_) {
     if (r.id == id && r.handle) {

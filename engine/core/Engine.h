@@ -58,7 +58,7 @@ class Engine {
   int StartRoutine(Component* owner, Routine routine);
   void StopRoutine(int id);
   void StopRoutinesOf(const Component* owner);
-  size_t routineCount() const { return routines_.size(); }
+  size_t routineCount() const;
 
  private:
   Engine();

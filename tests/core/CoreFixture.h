@@ -17,6 +17,8 @@ class CoreTest : public ::testing::Test {
     engine::SceneManager::CreateScene("test");
   }
   void TearDown() override { engine::Engine::Instance().Reset(); }
+  // Recorders write here; it outlives the objects the test leaves behind.
+  std::vector<std::string> j;
   static void Frame(float dt = 1.0f / 60.0f) { engine::Engine::Instance().RunFrame(dt); }
   static void Frames(int n, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < n; ++i) Frame(dt);

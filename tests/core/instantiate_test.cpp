@@ -41,7 +41,7 @@ TEST_F(CoreTest, InstantiateRemapsReferencesIntoTheCopy) {
   EXPECT_EQ(copied->childTransform.get(), copy->transform()->GetChild(0));
   EXPECT_EQ(copied->outside.get(), outside);
   EXPECT_EQ(copied->selves[0].get(), copied);
-  EXPECT_EQ(copied->awakes, 1);
+  EXPECT_EQ(copied->awakes, links->awakes + 1);  // copied state, then its own Awake
   EXPECT_EQ(copy->transform()->GetChild(0)->name(), "child");
   EXPECT_TRUE(Approximately(copy->transform()->position(), Vector3(1, 2, 3)));
   // The original is untouched.
@@ -49,7 +49,6 @@ TEST_F(CoreTest, InstantiateRemapsReferencesIntoTheCopy) {
 }
 
 TEST_F(CoreTest, TemplatesGetNoCallbacksAndCopiesStartInTheScene) {
-  std::vector<std::string> j;
   GameObject* tmpl = Resources::CreateTemplate("Thing");
   tmpl->AddComponent<Recorder>(&j);
   GameObject* part = Resources::CreateTemplateChild("Part", tmpl->transform());
@@ -76,7 +75,6 @@ TEST_F(CoreTest, InstantiateUnderAParentKeepsTheLocalPose) {
 }
 
 TEST_F(CoreTest, InactiveCopiesWaitForActivation) {
-  std::vector<std::string> j;
   GameObject* original = GameObject::Create("o");
   original->SetActive(false);
   original->AddComponent<Recorder>(&j);

@@ -20,7 +20,6 @@ std::vector<std::string> Without(std::vector<std::string> j, const std::string& 
 }  // namespace
 
 TEST_F(CoreTest, CallbacksRunInOrderWithStartBeforeTheFirstUpdate) {
-  std::vector<std::string> j;
   GameObject::Create("a")->AddComponent<Recorder>(&j);
   EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
   Frame();
@@ -31,7 +30,6 @@ TEST_F(CoreTest, CallbacksRunInOrderWithStartBeforeTheFirstUpdate) {
 }
 
 TEST_F(CoreTest, HiddenObjectDefersAwakeUntilShown) {
-  std::vector<std::string> j;
   GameObject* parent = GameObject::Create("parent");
   parent->SetActive(false);
   GameObject* child = GameObject::Create("child", parent->transform());
@@ -55,7 +53,7 @@ TEST_F(CoreTest, EveryToggleCallsOnEnableAndOnDisable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> j;
+    j.clear();
     GameObject* parent = GameObject::Create("p");
     GameObject* o = GameObject::Create("o", parent->transform());
     Recorder* r = o->AddComponent<Recorder>(&j);
@@ -70,7 +68,6 @@ TEST_F(CoreTest, EveryToggleCallsOnEnableAndOnDisable) {
 }
 
 TEST_F(CoreTest, DisabledComponentGetsNoUpdateAndStartWaitsForEnable) {
-  std::vector<std::string> j;
   GameObject* o = GameObject::Create("o");
   Recorder* r = o->AddComponent<Recorder>(&j);
   r->SetEnabled(false);
@@ -84,7 +81,6 @@ TEST_F(CoreTest, DisabledComponentGetsNoUpdateAndStartWaitsForEnable) {
 }
 
 TEST_F(CoreTest, DestroyTakesEffectAtTheEndOfTheFrame) {
-  std::vector<std::string> j;
   GameObject* victim = GameObject::Create("victim");
   victim->AddComponent<Recorder>(&j, "v");
   Handle<GameObject> handle(victim);
@@ -123,7 +119,6 @@ TEST_F(CoreTest, DelayedDestroyCountsScaledTime) {
 }
 
 TEST_F(CoreTest, DestroyingAComponentLeavesTheObject) {
-  std::vector<std::string> j;
   GameObject* o = GameObject::Create("o");
   Recorder* r = o->AddComponent<Recorder>(&j);
   Handle<Recorder> h(r);
@@ -205,7 +200,6 @@ TEST_F(CoreTest, NextFrameResumesOneFrameLater) {
 }
 
 TEST_F(CoreTest, FixedStepsRunAtFiftyHertzOfScaledTime) {
-  std::vector<std::string> j;
   GameObject::Create("a")->AddComponent<Recorder>(&j);
   Frames(60);  // one second
   EXPECT_EQ(Count(j, "r.FixedUpdate"), 50);

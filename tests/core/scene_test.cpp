@@ -69,7 +69,6 @@ TEST_F(CoreTest, SetParentKeepsWorldPoseAndSwitchesActivity) {
   EXPECT_TRUE(Approximately(b->transform()->localPosition(), Vector3(-1, 0, 0)));
   EXPECT_EQ(a->transform()->Find("b"), b->transform());
 
-  std::vector<std::string> j;
   b->AddComponent<Recorder>(&j);
   GameObject* hidden = GameObject::Create("hidden");
   hidden->SetActive(false);
