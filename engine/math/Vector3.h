@@ -90,8 +90,8 @@ struct Vector3 {
     if (denom < 1e-15f) return 0.0f;
     return Mathf::Acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
   }
-  // Angle from 'from' to 'to', positive when it turns clockwise looking along axis
-  // (left-handed: a positive yaw about +y turns +z towards +x).
+  // Angle from 'from' to 'to', positive when AngleAxis(angle, axis) turns one towards
+  // the other (a positive yaw about +y turns +z towards +x).
   static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     float sign = Mathf::Sign(Dot(axis, Cross(from, to)));
     return Angle(from, to) * sign;
