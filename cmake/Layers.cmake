@@ -11,7 +11,10 @@ set(MR_ALLOW_engine/physics2d "engine/ui;engine/render;engine/input;engine/tween
 set(MR_ALLOW_engine/prefs "engine/core;engine/math")
 set(MR_ALLOW_engine/platform "engine")
 set(MR_ALLOW_sdk "engine")
-set(MR_ALLOW_game "engine;sdk;game;track;world;ui;ads")
+set(MR_GAME_ROOMS game track world ui/hud ui/screens ads)
+foreach(r IN LISTS MR_GAME_ROOMS)
+  set(MR_ALLOW_${r} "engine;sdk;game;track;world;ui;ads")
+endforeach()
 set(MR_ALLOW_scenes "engine;sdk;game;track;world;ui;ads")
 set(MR_ALLOW_app "engine;sdk;game;track;world;ui;ads;scenes")
 
@@ -38,6 +41,6 @@ function(mr_check_layers target room)
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     COMMENT "Checking include directions of ${room}" VERBATIM)
-  add_custom_target(${target}_layers DEPENDS ${stamp})
-  add_dependencies(${target} ${target}_layers)
+  add_custom_target(layers_${stamp_name} DEPENDS ${stamp})
+  add_dependencies(${target} layers_${stamp_name})
 endfunction()

@@ -1,0 +1,102 @@
+#include "game/PlayerData.h"
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/Const.h"
+
+#include <string>
+
+using engine::PlayerPrefs;
+
+std::unique_ptr<PlayerData> PlayerData::Instance;
+
+PlayerData* PlayerData::GetInstance() {
+  if (!Instance) Instance.reset(new PlayerData());
+  return Instance.get();
+}
+
+void PlayerData::ResetInstance() { Instance.reset(); }
+
+PlayerData::PlayerData() {
+  CurLevel = PlayerPrefs::GetInt(Const::PLAYER_CURLEVEL, 1);
+  coin = PlayerPrefs::GetInt(Const::PLAYER_COIN, 0);
+  curSkinIndex = PlayerPrefs::GetInt(Const::CURRENT_PLAYER_SKIN_INDEX, 0);
+  maxChaseItemNum = 3;
+  curChaseItemIndex = 0;
+  UnlockedSkinIndexs.push_back(1);
+  for (int i = 1; i < maxSkinNum; ++i) {
+    UnlockedSkinIndexs.push_back(PlayerPrefs::GetInt(Const::PLAYER_SKIN + std::to_string(i), 0));
+  }
+  // Coins gained since the last save would be lost when the process ends
+  // (a phone kills apps in the background): save on leaving, too.
+  auto& engine = engine::Engine::Instance();
+  pauseListener_ = engine.applicationPause.Add([](bool paused) {
+    if (!paused || !Instance) return;
+    Instance->Save();
+    PlayerPrefs::Save();
+  });
+  quitListener_ = engine.applicationQuit.Add([] {
+    if (!Instance) return;
+    Instance->Save();
+    PlayerPrefs::Save();
+  });
+}
+
+PlayerData::~PlayerData() {
+  auto& engine = engine::Engine::Instance();
+  engine.applicationPause.Remove(pauseListener_);
+  engine.applicationQuit.Remove(quitListener_);
+}
+
+void PlayerData::SetCoin(int value) {
+  if (value < 0) return;
+  coin = value;
+  OnCoinChangedEvent.Invoke(value);
+}
+
+void PlayerData::SetCurSkinIndex(int value) {
+  curSkinIndex = value;
+  OnSkinSelectedEvent.Invoke(value);
+  Save();
+}
+
+void PlayerData::SetMaxChaseItemNum(int value) {
+  maxChaseItemNum = value;
+  OnMaxChaseItemNumChangedEvent.Invoke(value);
+}
+
+void PlayerData::SetCurColledctedChaseItemId(int value) {
+  curColledctedChaseItemId = value;
+  OnCurColledctedChaseItemIdChangedEvent.Invoke(value);
+}
+
+void PlayerData::ResetChaseItemNum() {
+  maxChaseItemNum = 3;
+  curChaseItemIndex = 0;
+  OnMaxChaseItemNumChangedEvent.Invoke(3);
+}
+
+void PlayerData::OnLevelBegin() {
+  Energy = 0;
+  IsSpecialState = false;
+  CurLevelCoin = 0;
+  curLevelLife = Const::LifeNumPerLevel;
+  if (curChaseItemIndex > maxChaseItemNum - 1) ResetChaseItemNum();
+}
+
+void PlayerData::Save() {
+  PlayerPrefs::SetInt(Const::PLAYER_CURLEVEL, CurLevel);
+  PlayerPrefs::SetInt(Const::PLAYER_COIN, coin);
+  PlayerPrefs::SetInt(Const::CURRENT_PLAYER_SKIN_INDEX, curSkinIndex);
+}
+
+void PlayerData::UnlockSkin(int skinIndex) {
+  PlayerPrefs::SetInt(Const::PLAYER_SKIN + std::to_string(skinIndex), 1);
+  if (skinIndex >= 0 && skinIndex < static_cast<int>(UnlockedSkinIndexs.size())) UnlockedSkinIndexs[static_cast<size_t>(skinIndex)] = 1;
+  SetCurSkinIndex(skinIndex);
+}
+
+void PlayerData::LevelFinish() {
+  CurLevel += 1;
+  Save();
+}
