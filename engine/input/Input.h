@@ -1,0 +1,60 @@
+#pragma once
+// The primary pointer (mouse button 0 or the first touch) and the keyboard.
+//
+// Every event, from the shells, the tests or the autoplayer, goes through the
+// same Inject* calls. They are queued and applied at the start of the next
+// frame (the Input phase), in order, so a press and a release that arrive
+// within one frame still report both "down" and "up" in that frame, and the UI
+// event system sees the frame's events in the order they happened.
+//
+// Positions are pixels, x to the right and y up from the bottom-left corner.
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <vector>
+
+namespace engine {
+
+struct PointerEvent {
+  enum class Kind : uint8_t { Down, Move, Up };
+  Kind kind = Kind::Move;
+  Vector2 position;
+};
+
+class Input {
+ public:
+  // Only button 0 (the primary pointer) exists; other buttons read false.
+  static bool GetMouseButtonDown(int button);  // pressed in this frame
+  static bool GetMouseButton(int button);      // held at the end of the frame's events
+  static bool GetMouseButtonUp(int button);    // released in this frame
+  // Where the pointer was last seen (z is 0).
+  static Vector3 mousePosition();
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKey(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static bool anyKeyDown();
+
+  // ---- the one injection path ----
+  static void InjectPointerDown(Vector2 position);
+  static void InjectPointerMove(Vector2 position);
+  static void InjectPointerUp(Vector2 position);
+  // down: the key goes down (and stays held until a release); false: released.
+  static void InjectKey(KeyCode key, bool down = true);
+  // A press and a release at one place: a tap, as a finger gives it.
+  static void InjectTap(Vector2 position);
+
+  // The pointer events applied in this frame, in order (the UI reads them).
+  static const std::vector<PointerEvent>& frameEvents();
+
+  // Applies the queued events; the engine calls it at the Input phase (order
+  // 100, so a shell hook with a lower order can pump its events first).
+  static void BeginFrame();
+  // Drops every state and queued event (tests reset through the engine).
+  static void Clear();
+
+ private:
+  static void EnsureHooked();
+};
+
+}  // namespace engine
