@@ -1,0 +1,142 @@
+#include "app/App.h"
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DesktopShell.h"
+#include "engine/platform/HeadlessShell.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/QuitSignals.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <iostream>
+
+namespace app {
+namespace {
+
+constexpr const char* kAppName = "morph-runner";
+
+float Pick(const std::optional<float>& flag, const Settings& settings, const char* key,
+           float fallback, float min, float max) {
+  return flag ? *flag : settings.GetFloat(key, fallback, min, max);
+}
+
+// Builds what runs in the frame loop. Until the game's scenes are registered
+// this is an empty scene, so the loop, the window and the clear colour can be
+// exercised on their own.
+void StartScene(const Options& options, const Settings& /*settings*/) {
+  engine::SceneManager::CreateScene(options.scene);
+}
+
+// Written straight to disk: scripts wait for this line before they signal us.
+void LogRunning(const char* where) {
+  engine::Log::Info("running {}", where);
+  engine::Log::detail::Logger().flush();
+}
+
+}  // namespace
+
+AdNetworkSettings ResolveAdNetwork(const Options& options, const Settings& settings) {
+  AdNetworkSettings defaults;
+  AdNetworkSettings out;
+  out.fill = Pick(options.adFill, settings, "adFill", defaults.fill, 0.0f, 1.0f);
+  out.latency = Pick(options.adLatency, settings, "adLatency", defaults.latency, 0.0f, 3600.0f);
+  out.fail = Pick(options.adFail, settings, "adFail", defaults.fail, 0.0f, 1.0f);
+  out.silent = Pick(options.adSilent, settings, "adSilent", defaults.silent, 0.0f, 1.0f);
+  out.video = Pick(options.adVideo, settings, "adVideo", defaults.video, 0.001f, 3600.0f);
+  return out;
+}
+
+std::filesystem::path ChooseDataFolder(const Options& options) {
+  if (!options.dataDir.empty()) return std::filesystem::path(options.dataDir);
+  return engine::Paths::DefaultDataFolder(kAppName);
+}
+
+int App::Main(int argc, const char* const* argv) {
+  ParseResult parsed = ParseCommandLine(argc, argv);
+  if (!parsed.ok()) {
+    std::cerr << parsed.error << '\n';
+    return kExitUsage;
+  }
+  return Run(parsed.options);
+}
+
+int App::Run(const Options& options) {
+  if (options.help) {
+    std::cout << UsageText();
+    return kExitOk;
+  }
+  if (options.version) {
+    std::cout << VersionText() << '\n';
+    return kExitOk;
+  }
+
+  std::filesystem::path data = ChooseDataFolder(options);
+  if (data.empty()) {
+    std::cerr << "morph-runner: no data folder: neither XDG_DATA_HOME nor HOME is set; "
+                 "use --data-dir\n";
+    return kExitFailure;
+  }
+  std::string why = engine::Paths::EnsureFolder(data);
+  if (!why.empty()) {
+    std::cerr << "morph-runner: cannot create the data folder '" << data.string() << "' (" << why
+              << ")\n";
+    return kExitFailure;
+  }
+  engine::Paths::SetDataFolder(data);
+  engine::Log::Init((data / "log.txt").string());
+  engine::Log::Info("{} in {}", VersionText(), data.string());
+
+  Settings settings = Settings::Load(data / "settings.json");
+
+  if (options.seed) {
+    engine::Random::InitState(*options.seed);
+    engine::Log::Info("random seed {}", *options.seed);
+  } else {
+    engine::Random::SeedFromSystem();
+  }
+
+  engine::PlayerPrefs::Open((data / "prefs.json").string());
+  engine::PlayerPrefs::BindToEngine();
+
+  engine::ShellLimits limits;
+  if (options.frames) limits.frameLimit = *options.frames;
+
+  engine::QuitSignals::Clear();
+  engine::QuitSignals::Install();
+  long frames = 0;
+  int code = kExitOk;
+  if (options.headless) {
+    StartScene(options, settings);
+    engine::HeadlessShell::Config config;
+    config.limits = limits;
+    engine::HeadlessShell shell(config);
+    LogRunning("headless");
+    frames = shell.Run();
+  } else {
+    engine::DesktopShell::Config config;
+    config.width = options.windowWidth;
+    config.height = options.windowHeight;
+    config.limits = limits;
+    engine::DesktopShell shell(config);
+    std::string failure = shell.Open();
+    if (!failure.empty()) {
+      std::cerr << "morph-runner: cannot open a window (" << failure << "); run with --headless\n";
+      code = kExitFailure;
+    } else {
+      StartScene(options, settings);
+      LogRunning("in the window");
+      frames = shell.Run();
+    }
+  }
+  engine::QuitSignals::Uninstall();
+  if (code == kExitOk) {
+    engine::Log::Info("stopped after {} frames ({:.2f} s of game time)", frames, engine::Time::time);
+  }
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The executable's whole life: command line, data folder, log, settings,
+// seed, preferences, then the window or headless frame loop.
+#include "app/Options.h"
+#include "app/Settings.h"
+
+#include <filesystem>
+
+namespace app {
+
+// How the local ad network behaves: flags, else settings.json, else these.
+struct AdNetworkSettings {
+  float fill = 1.0f;     // share of requests that get a creative
+  float latency = 0.5f;  // seconds before an answer
+  float fail = 0.0f;     // share of requests answered with an error
+  float silent = 0.0f;   // share of requests never answered
+  float video = 5.0f;    // rewarded video length in seconds
+};
+AdNetworkSettings ResolveAdNetwork(const Options& options, const Settings& settings);
+
+// --data-dir, else the platform's data folder for morph-runner; empty when
+// there is none (no XDG_DATA_HOME and no home folder).
+std::filesystem::path ChooseDataFolder(const Options& options);
+
+class App {
+ public:
+  // Parses argv, prints a bad command line as one line, and runs.
+  static int Main(int argc, const char* const* argv);
+  // Returns the process exit code (0 done, 1 could not start).
+  static int Run(const Options& options);
+};
+
+}  // namespace app

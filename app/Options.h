@@ -1,0 +1,45 @@
+#pragma once
+// What the command line asked for. Unset optionals fall back to settings.json,
+// then to the compiled-in defaults.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class AutoplayMode { Off, Best, Idle, Random };
+
+struct ScreenshotRequest {
+  long frame = 0;  // taken after this many frames have been drawn
+  std::string path;
+  bool operator==(const ScreenshotRequest&) const = default;
+};
+
+struct Options {
+  bool headless = false;
+  AutoplayMode autoplay = AutoplayMode::Off;
+  std::optional<int> levels;
+  std::optional<long> frames;
+  std::optional<uint32_t> seed;
+  std::string dataDir;  // empty: the platform's data folder
+  std::string report;   // empty: none; "-": standard output
+  std::vector<ScreenshotRequest> screenshots;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::string scene = "game";  // game | ad-test | native-test
+
+  // The local ad network's behaviour.
+  std::optional<float> adFill;        // share of requests that get a creative
+  std::optional<float> adLatency;     // seconds before a request is answered
+  std::optional<float> adFail;        // share of requests that fail with an error
+  std::optional<float> adSilent;      // share of requests that are never answered
+  std::optional<float> adVideo;       // rewarded video length in seconds
+
+  bool help = false;
+  bool version = false;
+};
+
+const char* ToString(AutoplayMode mode);
+
+}  // namespace app

@@ -1,0 +1,264 @@
+#include "engine/platform/DesktopShell.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+namespace {
+
+struct ContextKind {
+  int profile;
+  int major;
+  int minor;
+  const char* name;
+};
+
+// Desktop GL first; GLES 3.0 is what phones and some ARM boards offer.
+constexpr ContextKind kContextKinds[] = {
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
+};
+
+// Without vsync the loop would spin; keep to about this rate instead.
+constexpr double kFallbackFrameSeconds = 1.0 / 60.0;
+
+}  // namespace
+
+DesktopShell::DesktopShell(Config config) : config_(std::move(config)) {}
+
+DesktopShell::~DesktopShell() { Close(); }
+
+std::string DesktopShell::Open() {
+  if (window_) return "";
+  // Our own SIGINT/SIGTERM handling stays in charge.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Touch and mouse are one pointer; let neither be synthesised from the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Clicking an unfocused window should also press whatever is under it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::string why = std::string("SDL_Init failed: ") + SDL_GetError();
+    SDL_Quit();
+    return why;
+  }
+  sdlStarted_ = true;
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (config_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  std::string why;
+  for (const ContextKind& kind : kContextKinds) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
+    if (!window_) {
+      why = std::string("window creation failed: ") + SDL_GetError();
+      continue;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) {
+      gles_ = kind.profile == SDL_GL_CONTEXT_PROFILE_ES;
+      Log::Info("window {}x{} with {} ({})", config_.width, config_.height, kind.name,
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+      break;
+    }
+    why = std::string(kind.name) + " context creation failed: " + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!window_) {
+    Close();
+    return why;
+  }
+
+  if (config_.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+    Log::Info("vsync is not available ({}); pacing frames by the clock", SDL_GetError());
+    config_.vsync = false;
+  } else if (!config_.vsync) {
+    SDL_GL_SetSwapInterval(0);
+  }
+  float ddpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 &&
+      ddpi > 0.0f) {
+    Screen::dpi = ddpi;
+  }
+  UpdateScreenSize();
+  focused_ = true;
+  minimized_ = false;
+  lastCounter_ = 0;
+  return "";
+}
+
+void DesktopShell::Close() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlStarted_) SDL_Quit();
+  sdlStarted_ = false;
+}
+
+long DesktopShell::Run() {
+  long frames = 0;
+  while (true) {
+    // Events first, so a close or quit key stops the loop before another frame.
+    PumpEvents();
+    if (!detail::ShellShouldContinue(config_.limits, frames)) break;
+    RunOneFrame();
+    ++frames;
+  }
+  detail::ShellFinishRun();
+  return frames;
+}
+
+void DesktopShell::RunOneFrame() {
+  if (!window_) return;
+  PumpEvents();
+  Uint64 now = SDL_GetPerformanceCounter();
+  double seconds = lastCounter_ == 0
+                       ? kFallbackFrameSeconds
+                       : static_cast<double>(now - lastCounter_) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+
+  // The clear colour shows wherever nothing else is drawn.
+  glViewport(0, 0, Screen::width, Screen::height);
+  glClearColor(0.10f, 0.11f, 0.14f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  Engine::Instance().RunFrame(static_cast<float>(seconds));
+  SDL_GL_SwapWindow(window_);
+
+  // A minimised window shows nothing, and without vsync nothing holds us back.
+  if (minimized_ || !config_.vsync) {
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < kFallbackFrameSeconds) {
+      SDL_Delay(static_cast<Uint32>((kFallbackFrameSeconds - spent) * 1000.0));
+    }
+  }
+}
+
+void DesktopShell::PumpEvents() {
+  if (!window_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void DesktopShell::HandleEvent(const SDL_Event& event) {
+  Engine& engine = Engine::Instance();
+  switch (event.type) {
+    case SDL_QUIT:
+      engine.Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (window_ && event.window.windowID != 0 &&
+          event.window.windowID != SDL_GetWindowID(window_)) {
+        break;
+      }
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+        case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
+        default: break;
+      }
+      UpdatePause();
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      {
+        float x = 0.0f, y = 0.0f;
+        PointerFromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+        FeedPointer(event.type == SDL_MOUSEBUTTONDOWN, event.type == SDL_MOUSEBUTTONUP, x, y);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      {
+        float x = 0.0f, y = 0.0f;
+        PointerFromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
+        FeedPointer(false, false, x, y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Only the first finger down drives the pointer, until it lifts.
+      if (event.type == SDL_FINGERDOWN && touchFinger_ < 0) touchFinger_ = event.tfinger.fingerId;
+      if (event.tfinger.fingerId != touchFinger_) break;
+      float x = event.tfinger.x * static_cast<float>(Screen::width);
+      float y = (1.0f - event.tfinger.y) * static_cast<float>(Screen::height);
+      FeedPointer(event.type == SDL_FINGERDOWN, event.type == SDL_FINGERUP, x, y);
+      if (event.type == SDL_FINGERUP) touchFinger_ = -1;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DesktopShell::ToggleFullscreen() {
+  if (!window_) return;
+  Uint32 mode = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window_, mode) != 0) {
+    Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
+    return;
+  }
+  fullscreen_ = !fullscreen_;
+  UpdateScreenSize();
+}
+
+void DesktopShell::UpdateScreenSize() {
+  if (!window_) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w > 0 && h > 0) {
+    Screen::width = w;
+    Screen::height = h;
+  }
+}
+
+void DesktopShell::UpdatePause() {
+  bool paused = minimized_ || !focused_;
+  if (paused == reportedPaused_) return;
+  reportedPaused_ = paused;
+  Engine::Instance().SetApplicationPaused(paused);
+}
+
+void DesktopShell::PointerFromWindow(float x, float y, float& outX, float& outY) const {
+  int ww = 1, wh = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  float sx = static_cast<float>(Screen::width) / static_cast<float>(ww > 0 ? ww : 1);
+  float sy = static_cast<float>(Screen::height) / static_cast<float>(wh > 0 ? wh : 1);
+  outX = x * sx;
+  outY = static_cast<float>(Screen::height) - y * sy;
+}
+
+void DesktopShell::FeedPointer(bool down, bool up, float x, float y) {
+  // TODO(input): hand to engine/input's injection path once it lands.
+  if (down) pointerDown_ = true;
+  if (up) pointerDown_ = false;
+  (void)x;
+  (void)y;
+}
+
+}  // namespace engine

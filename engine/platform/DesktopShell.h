@@ -1,0 +1,75 @@
+#pragma once
+// The SDL2 window shell: a portrait, resizable, high-DPI window with an
+// OpenGL 3.3 core context (OpenGL ES 3.0 when that is all there is), vsync,
+// F11 for fullscreen. Mouse and the first touch are the primary pointer.
+// Focus loss and minimising are application pause, as on a phone; closing the
+// window quits, which flushes the preferences through applicationQuit.
+#include "engine/platform/ShellLimits.h"
+
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class DesktopShell {
+ public:
+  struct Config {
+    std::string title = "Morph Runner";
+    int width = 540;   // window size in screen points
+    int height = 960;
+    bool vsync = true;
+    bool hidden = false;  // tests: a window that is never shown
+    ShellLimits limits;
+  };
+
+  explicit DesktopShell(Config config);
+  ~DesktopShell();
+  DesktopShell(const DesktopShell&) = delete;
+  DesktopShell& operator=(const DesktopShell&) = delete;
+
+  // Opens the window and its GL context. Returns "" or why it failed, in
+  // words fit for one line ("SDL_Init failed: ...").
+  std::string Open();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Runs frames until a limit or a quit; returns how many ran.
+  long Run();
+
+  // One turn of the loop: events, one engine frame, buffer swap.
+  void RunOneFrame();
+  // Handles every pending SDL event; Run and RunOneFrame call it.
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& event);
+
+  void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  // What the shell last reported to the engine.
+  bool paused() const { return reportedPaused_; }
+  bool usingGles() const { return gles_; }
+  SDL_Window* window() const { return window_; }
+
+ private:
+  void Close();
+  void UpdateScreenSize();
+  void UpdatePause();
+  // Window points to drawable pixels, y up from the bottom edge.
+  void PointerFromWindow(float x, float y, float& outX, float& outY) const;
+  void FeedPointer(bool down, bool up, float x, float y);
+
+  Config config_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  bool sdlStarted_ = false;
+  bool gles_ = false;
+  bool fullscreen_ = false;
+  bool focused_ = true;
+  bool minimized_ = false;
+  bool reportedPaused_ = false;
+  long long touchFinger_ = -1;  // the finger that acts as the pointer, if any
+  bool pointerDown_ = false;
+  unsigned long long lastCounter_ = 0;
+};
+
+}  // namespace engine
