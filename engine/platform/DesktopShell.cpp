@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -25,6 +26,33 @@ constexpr ContextKind kContextKinds[] = {
 
 // Without vsync the loop would spin; keep to about this rate instead.
 constexpr double kFallbackFrameSeconds = 1.0 / 60.0;
+
+KeyCode KeyFromSdl(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+  }
+  if (sym >= SDLK_0 && sym <= SDLK_9) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+  }
+  switch (sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // a phone's back button
+      return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    default: return KeyCode::None;
+  }
+}
 
 }  // namespace
 
@@ -180,8 +208,14 @@ void DesktopShell::HandleEvent(const SDL_Event& event) {
       UpdatePause();
       break;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
+    case SDL_KEYUP: {
+      bool down = event.type == SDL_KEYDOWN;
+      if (event.key.repeat) break;
+      if (down && event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+      KeyCode key = KeyFromSdl(event.key.keysym.sym);
+      if (key != KeyCode::None) Input::InjectKey(key, down);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -254,11 +288,14 @@ void DesktopShell::PointerFromWindow(float x, float y, float& outX, float& outY)
 }
 
 void DesktopShell::FeedPointer(bool down, bool up, float x, float y) {
-  // TODO(input): hand to engine/input's injection path once it lands.
-  if (down) pointerDown_ = true;
-  if (up) pointerDown_ = false;
-  (void)x;
-  (void)y;
+  Vector2 at(x, y);
+  if (down) {
+    Input::InjectPointerDown(at);
+  } else if (up) {
+    Input::InjectPointerUp(at);
+  } else {
+    Input::InjectPointerMove(at);
+  }
 }
 
 }  // namespace engine

@@ -68,7 +68,6 @@ class DesktopShell {
   bool minimized_ = false;
   bool reportedPaused_ = false;
   long long touchFinger_ = -1;  // the finger that acts as the pointer, if any
-  bool pointerDown_ = false;
   unsigned long long lastCounter_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -119,6 +120,105 @@ TEST_F(DesktopShellTest, AQuitEventQuitsAndAFrameLimitQuitsToo) {
   EXPECT_EQ(shell_->Run(), 3);
   EXPECT_EQ(frames_, 3);
   EXPECT_EQ(quits_, 2);
+}
+
+SDL_Event Mouse(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+  } else {
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  }
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+
+TEST_F(DesktopShellTest, MouseAndFirstTouchDriveThePointerInPixelsFromTheBottomLeft) {
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  const float perPoint = w / 540.0f;  // drawable pixels per window point
+  struct Step {
+    const char* what;
+    std::vector<SDL_Event> events;
+    bool down, held, up;
+    float x, y;  // expected pointer position afterwards
+  };
+  const Step steps[] = {
+      {"left press", {Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 54, 96)},
+       true, true, false, 54 * perPoint, h - 96 * perPoint},
+      {"drag", {Mouse(SDL_MOUSEMOTION, 0, 100, 900)},
+       false, true, false, 100 * perPoint, h - 900 * perPoint},
+      {"right button is not the pointer", {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 5)},
+       false, true, false, 100 * perPoint, h - 900 * perPoint},
+      {"left release", {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 900)},
+       false, false, true, 100 * perPoint, h - 900 * perPoint},
+      {"mouse made up from touch is ignored",
+       {Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID)},
+       false, false, false, 100 * perPoint, h - 900 * perPoint},
+      {"first finger down, second finger ignored",
+       {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f),
+        Finger(SDL_FINGERUP, 8, 0.9f, 0.9f)},
+       true, true, false, 0.5f * w, 0.75f * h},
+      {"first finger lifts", {Finger(SDL_FINGERUP, 7, 0.0f, 1.0f)}, false, false, true, 0.0f, 0.0f},
+      {"a later finger becomes the pointer", {Finger(SDL_FINGERDOWN, 8, 1.0f, 0.0f)},
+       true, true, false, w, h},
+  };
+  for (const Step& s : steps) {
+    for (SDL_Event e : s.events) SDL_PushEvent(&e);
+    shell_->RunOneFrame();
+    EXPECT_EQ(Input::GetMouseButtonDown(0), s.down) << s.what;
+    EXPECT_EQ(Input::GetMouseButton(0), s.held) << s.what;
+    EXPECT_EQ(Input::GetMouseButtonUp(0), s.up) << s.what;
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, s.x) << s.what;
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, s.y) << s.what;
+  }
+}
+
+TEST_F(DesktopShellTest, KeysAreFedThroughInput) {
+  SDL_Event downA = Key(SDL_KEYDOWN, SDLK_a), repeatA = Key(SDL_KEYDOWN, SDLK_a, true),
+            upA = Key(SDL_KEYUP, SDLK_a), esc = Key(SDL_KEYDOWN, SDLK_ESCAPE),
+            left = Key(SDL_KEYDOWN, SDLK_LEFT), seven = Key(SDL_KEYDOWN, SDLK_7);
+  SDL_PushEvent(&downA);
+  SDL_PushEvent(&esc);
+  SDL_PushEvent(&left);
+  SDL_PushEvent(&seven);
+  shell_->RunOneFrame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftArrow));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Alpha7));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::B));
+  SDL_PushEvent(&repeatA);
+  shell_->RunOneFrame();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::A));
+  EXPECT_TRUE(Input::GetKey(KeyCode::A));
+  SDL_PushEvent(&upA);
+  shell_->RunOneFrame();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+  EXPECT_FALSE(Input::GetKey(KeyCode::A));
 }
 
 TEST_F(DesktopShellTest, F11TogglesFullscreen) {
