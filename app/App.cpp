@@ -133,6 +133,8 @@ int App::Run(const Options& options) {
     }
   }
   engine::QuitSignals::Uninstall();
+  // The quit above has flushed; this only lets go of the file.
+  engine::PlayerPrefs::Close();
   if (code == kExitOk) {
     engine::Log::Info("stopped after {} frames ({:.2f} s of game time)", frames, engine::Time::time);
   }

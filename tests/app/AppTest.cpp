@@ -1,6 +1,14 @@
 #include "app/App.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +73,37 @@ TEST(AdNetwork, FlagsOverrideSettingsWhichOverrideDefaults) {
   ASSERT_EQ(engine::Log::Captured().size(), 1u);
   EXPECT_NE(engine::Log::Captured()[0].find("'adFail'"), std::string::npos);
   engine::Log::StopCapture();
+}
+
+TEST(AppRun, HeadlessFramesThenQuitFlushesPreferences) {
+  namespace fs = std::filesystem;
+  fs::path data = fs::temp_directory_path() / ("mr-app-run-" + std::to_string(getpid()));
+  fs::remove_all(data);
+  engine::Engine& engine = engine::Engine::Instance();
+  engine.Reset();
+  long frames = 0;
+  int hook = engine.AddHook(engine::FramePhase::FrameEnd, [&] { ++frames; });
+  // Subscribed before the preferences bind, so it runs just before their flush.
+  int onQuit = engine.applicationQuit.Add([&] { engine::PlayerPrefs::SetInt("framesSeen", int(frames)); });
+
+  Options options;
+  options.headless = true;
+  options.frames = 12;
+  options.dataDir = data.string();
+  EXPECT_EQ(App::Run(options), 0);
+  EXPECT_EQ(frames, 12);
+
+  std::ifstream in(data / "prefs.json");
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\"framesSeen\""), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("12"), std::string::npos) << text.str();
+  EXPECT_TRUE(fs::exists(data / "log.txt"));
+
+  engine.RemoveHook(hook);
+  engine.applicationQuit.Remove(onQuit);
+  engine.Reset();
+  fs::remove_all(data);
 }
 
 }  // namespace
