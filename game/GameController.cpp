@@ -1,0 +1,170 @@
+#include "game/GameController.h"
+
+#include "ads/GameAd.h"
+#include "ads/GameAn.h"
+#include "ads/MoPubAdUnit.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "game/Const.h"
+#include "game/PlayerData.h"
+#include "game/UIManager.h"
+#include "track/CameraCtrl.h"
+#include "track/RewardLevel.h"
+#include "track/SubstanceManager.h"
+#include "ui/hud/MainPanel.h"
+#include "world/ChaseItemManager.h"
+#include "world/EffectManager.h"
+#include "world/Player.h"
+#include "world/PlayerCtrl.h"
+
+using namespace engine;
+
+namespace {
+
+void ShowPanel(const char* name, bool show) {
+  if (UIManager* ui = UIManager::Instance.get()) ui->ShowPanel(name, show);
+}
+
+const std::string& First(const std::vector<std::string>& units) {
+  static const std::string none;
+  return units.empty() ? none : units.front();
+}
+
+}  // namespace
+
+void GameController::Awake() { Instance = this; }
+
+void GameController::Start() {
+  if (GameAd* ad = GameAd::ins.get()) ad->ShowAd(First(MoPubAdUnit::BannerAdUnits), true);
+  Handle<GameController> self(this);
+  rewardListener_ = GameAd::EventRewardedVideoReceivedReward.Add(
+      [self](const std::string& id, const std::string& kind, float value) {
+        if (GameController* gc = self.get()) gc->GetReward(id, kind, value);
+      });
+  NextLevel();
+}
+
+void GameController::OnDestroy() {
+  GameAd::EventRewardedVideoReceivedReward.Remove(rewardListener_);
+  if (Instance.get() == this) Instance.Reset();
+}
+
+void GameController::NextLevel() {
+  PlayerData* data = PlayerData::GetInstance();
+  data->OnLevelBegin();
+  bool reward = data->CurLevel % 6 == 0;
+  if (GameObject* bg = rewarBG.get()) bg->SetActive(reward);
+  if (!reward) {
+    SetLevelType(Type::SubstanceManager);
+    if (ChaseItemManager* chase = chaseItemManager.get()) chase->OnLevelBegin();
+  } else {
+    SetLevelType(Type::RewardLevel);
+  }
+  hasStart = false;
+  canControl = false;
+  if (LevelBuilder* builder = levelBuilder.get()) builder->BuildLevel();
+  if (PlayerCtrl* pc = playerCtrl.get()) pc->OnLevelBegin();
+  if (CameraCtrl* cam = cameraCtrl.get()) cam->OnLevelBegin();
+  ExitSpecialTime();
+  ShowPanel("MainPanel", false);
+  ShowPanel("StartPanel", true);
+  GameAn::LogEvent("START_LEVEL_" + std::to_string(data->CurLevel));
+}
+
+void GameController::SetLevelType(Type type) {
+  levelBuilder.Reset();
+  Transform* child = transform()->Find("LevelBuilder");
+  if (child == nullptr) return;
+  if (type == Type::RewardLevel) levelBuilder = child->gameObject()->GetComponent<RewardLevel>();
+  else levelBuilder = child->gameObject()->GetComponent<SubstanceManager>();
+}
+
+bool GameController::IsRewardLevel() const { return dynamic_cast<RewardLevel*>(levelBuilder.get()) != nullptr; }
+
+void GameController::GameStart() {
+  canControl = true;
+  if (PlayerCtrl* pc = playerCtrl.get()) pc->OnGameStart();
+  if (ChaseItemManager* chase = chaseItemManager.get()) chase->OnGameStart();
+  ShowPanel("MainPanel", true);
+  StartRoutine(StartAfterHop());
+}
+
+Routine GameController::StartAfterHop() {
+  co_await Wait(0.7f);
+  hasStart = true;
+}
+
+void GameController::LevelFinish() {
+  if (GameAd* ad = GameAd::ins.get()) ad->ShowAd(First(MoPubAdUnit::InterstitialAdUnits), true);
+  canControl = false;
+  hasStart = false;
+  PlayerData::GetInstance()->LevelFinish();
+  ShowPanel(IsRewardLevel() ? "RewardLevelFinishPanel" : "NextPanel", true);
+}
+
+void GameController::Fail() {
+  canControl = false;
+  hasStart = false;
+  AdElement* element = GameAd::ins ? GameAd::ins->GetAdElement(First(MoPubAdUnit::RewardedVideoAdUnits)) : nullptr;
+  if (element != nullptr && element->state == AdState::Loaded) ShowPanel("RevivePanel", true);
+  else ShowPanel("RestartPanel", true);
+}
+
+void GameController::GetReward(const std::string&, const std::string& rewardType, float) {
+  if (rewardType == Const::REWARD_REVIVE) {
+    Revive();
+    ShowPanel("RevivePanel", false);
+  } else if (rewardType == Const::REWARD_GET150COIN) {
+    PlayerData* data = PlayerData::GetInstance();
+    data->SetCoin(data->Coin() + 150);
+    if (EffectManager* fx = EffectManager::Instance.get()) fx->ShowCoinGetEffect(150);
+  } else if (rewardType == Const::REWARD_GETDIAMONDS) {
+    DiamondReward.Invoke();
+  } else if (rewardType == Const::REWARD_GETQUITUPLECOIN) {
+    QuitupleCoinReward.Invoke();
+  } else if (rewardType == Const::REWARD_GET_REWARDLEVEL_QUITUPLECOINS) {
+    RewardLevelQuitupleCoins.Invoke();
+  }
+}
+
+void GameController::Revive() {
+  PlayerCtrl* pc = playerCtrl.get();
+  Player* body = pc ? pc->curPlayer.get() : nullptr;
+  if (body != nullptr) {
+    Transform* t = body->transform();
+    Vector3 p = t->position();
+    p.y = 0.0f;
+    t->SetPosition(p + t->forward() * 2.0f);
+  }
+  hasStart = true;
+  EnterSpecialTime();
+}
+
+void GameController::AddEnergy() {
+  if (IsRewardLevel()) return;
+  PlayerData* data = PlayerData::GetInstance();
+  data->Energy += 1;
+  if (MainPanel* hud = MainPanel::Instance.get()) hud->ChangeEnergy();
+  if (data->Energy > 7) EnterSpecialTime();
+}
+
+void GameController::EnterSpecialTime() {
+  PlayerData* data = PlayerData::GetInstance();
+  data->IsSpecialState = true;
+  if (PlayerCtrl* pc = playerCtrl.get()) pc->EnterSpecialState();
+  if (CameraCtrl* cam = cameraCtrl.get()) cam->EnterSpecialState();
+  if (Transform* bg = SpecialBGTrans.get()) {
+    bg->gameObject()->SetActive(true);
+    bg->SetLocalScale(Vector3::one());
+    Tweens::Scale(bg, Vector3(4.5f, 4.5f, 4.5f), 1.0f);
+  }
+  if (MainPanel* hud = MainPanel::Instance.get()) hud->EnterSpecialState();
+  data->Energy = 0;
+}
+
+void GameController::ExitSpecialTime() {
+  if (Transform* bg = SpecialBGTrans.get()) bg->gameObject()->SetActive(false);
+  if (PlayerCtrl* pc = playerCtrl.get()) pc->ExitSpecialState();
+  if (CameraCtrl* cam = cameraCtrl.get()) cam->ExitSpecialState();
+  PlayerData::GetInstance()->IsSpecialState = false;
+}
