@@ -1,0 +1,34 @@
+#pragma once
+// The in-level HUD: level caption, progress bar, the energy bar (which also
+// times the special state) and the pause button.
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class Button;
+class Text;
+class Image;
+}  // namespace engine
+
+class MainPanel : public engine::Component {
+ public:
+  static inline engine::Handle<MainPanel> Instance;
+
+  engine::Handle<engine::Button> btn_Pause;
+  engine::Handle<engine::Text> text_Level;
+  engine::Handle<engine::Image> img_EnergyFill;
+  engine::Handle<engine::Image> img_LevelProgressFill;
+  engine::Handle<engine::GameObject> rewardLevel;
+  engine::Handle<engine::GameObject> commonLevel;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  void Init();
+  void ChangeEnergy();
+  void EnterSpecialState();
+  void UpdateLevelProgress(float fillAmout);
+  void OnClickBtnPause();
+};
