@@ -1,0 +1,119 @@
+#include "sdk/ads/AdOverlay.h"
+
+#include "sdk/ads/LocalAdNetwork.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Screen.h"
+
+#include <algorithm>
+
+namespace sdk {
+namespace {
+
+constexpr float kReferenceWidthDp = 360.0f;
+constexpr float kCloseSizeDp = 32.0f;
+constexpr float kCloseMarginDp = 12.0f;
+constexpr float kProgressHeightDp = 4.0f;
+
+bool suspensionApplied = false;  // main thread only
+
+engine::Rect Fit(const engine::Rect& area, const AdTexture* texture) {
+  if (texture == nullptr || texture->width <= 0 || texture->height <= 0) return area;
+  float scale = std::min(area.width / static_cast<float>(texture->width),
+                         area.height / static_cast<float>(texture->height));
+  float w = static_cast<float>(texture->width) * scale;
+  float h = static_cast<float>(texture->height) * scale;
+  return {area.x + (area.width - w) * 0.5f, area.y + (area.height - h) * 0.5f, w, h};
+}
+
+}  // namespace
+
+float AdOverlay::Density() {
+  return std::max(static_cast<float>(engine::Screen::width), 1.0f) / kReferenceWidthDp;
+}
+
+engine::Rect AdOverlay::BannerRect(AdSize size, AdPosition position) {
+  const float d = Density();
+  const float w = static_cast<float>(size.width) * d;
+  const float h = static_cast<float>(size.height) * d;
+  const float W = static_cast<float>(engine::Screen::width);
+  const float H = static_cast<float>(engine::Screen::height);
+  const float cx = (W - w) * 0.5f;
+  switch (position) {
+    case AdPosition::Top: return {cx, H - h, w, h};
+    case AdPosition::Bottom: return {cx, 0.0f, w, h};
+    case AdPosition::TopLeft: return {0.0f, H - h, w, h};
+    case AdPosition::TopRight: return {W - w, H - h, w, h};
+    case AdPosition::BottomLeft: return {0.0f, 0.0f, w, h};
+    case AdPosition::BottomRight: return {W - w, 0.0f, w, h};
+    case AdPosition::Center: return {cx, (H - h) * 0.5f, w, h};
+  }
+  return {cx, 0.0f, w, h};
+}
+
+engine::Rect AdOverlay::CloseButtonRect() {
+  const float d = Density();
+  const float s = kCloseSizeDp * d;
+  const float m = kCloseMarginDp * d;
+  return {static_cast<float>(engine::Screen::width) - m - s, static_cast<float>(engine::Screen::height) - m - s, s, s};
+}
+
+AdOverlay::View AdOverlay::Current() {
+  LocalAdNetwork& network = LocalAdNetwork::Instance();
+  View v;
+  for (const auto& b : network.VisibleBanners()) v.banners.push_back({b.unitId, BannerRect(b.size, b.position), b.creative});
+
+  auto ad = network.FullScreen();
+  if (!ad) return v;
+  const double now = network.Now();
+  const float W = static_cast<float>(engine::Screen::width);
+  const float H = static_cast<float>(engine::Screen::height);
+  v.fullScreen = ad->format == AdFormat::Rewarded ? FullScreen::RewardedVideo : FullScreen::Interstitial;
+  v.unitId = ad->unitId;
+  v.screen = {0.0f, 0.0f, W, H};
+  v.creative = ad->creative;
+  v.creativeRect = Fit(v.screen, ad->creative.get());
+  v.closeButton = CloseButtonRect();
+  v.closeButtonVisible = now >= ad->closeAvailableAt;
+  v.closeCountdown = static_cast<float>(std::max(0.0, ad->closeAvailableAt - now));
+  if (v.fullScreen == FullScreen::RewardedVideo) {
+    v.progressBar = {0.0f, 0.0f, W, kProgressHeightDp * Density()};
+    v.rewardEarned = ad->videoComplete;
+    double p = ad->videoLength > 0.0 ? (now - ad->shownAt) / ad->videoLength : 1.0;
+    v.progress = ad->videoComplete ? 1.0f : static_cast<float>(std::clamp(p, 0.0, 1.0));
+  }
+  return v;
+}
+
+bool AdOverlay::HandleTap(engine::Vector2 screenPos) {
+  LocalAdNetwork& network = LocalAdNetwork::Instance();
+  View v = Current();
+  if (v.fullScreen != FullScreen::None) {
+    if (v.closeButtonVisible && v.closeButton.Contains(screenPos)) {
+      network.CloseFullScreen();
+    } else if (v.fullScreen == FullScreen::Interstitial && v.creativeRect.Contains(screenPos)) {
+      network.ClickFullScreen();
+    }
+    return true;
+  }
+  // The last banner is drawn on top.
+  for (auto it = v.banners.rbegin(); it != v.banners.rend(); ++it) {
+    if (it->rect.Contains(screenPos)) return network.ClickBanner(it->unitId);
+  }
+  return false;
+}
+
+void AdOverlay::Sync() {
+  if (!engine::MainThread::IsMainThread()) return;
+  const bool up = LocalAdNetwork::Instance().FullScreen().has_value();
+  if (up == suspensionApplied) return;
+  suspensionApplied = up;
+  engine::Engine& e = engine::Engine::Instance();
+  e.SetSuspended(up);
+  e.SetApplicationPaused(up);
+}
+
+void AdOverlay::ForgetSuspension() { suspensionApplied = false; }
+
+}  // namespace sdk

@@ -1,0 +1,64 @@
+#pragma once
+// What the ads put over the game, in screen pixels (origin at the lower-left
+// corner, y up, like the UI's screen positions). The render room draws it
+// from Current(); pointer presses go to HandleTap before the game sees them.
+// The ads are laid out as on a phone 360 dp wide, so a 320 x 50 banner keeps
+// its share of the screen at any window size.
+#include "sdk/ads/AdTexture.h"
+#include "sdk/ads/AdTypes.h"
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sdk {
+
+class AdOverlay {
+ public:
+  enum class FullScreen { None, Interstitial, RewardedVideo };
+
+  struct Banner {
+    std::string unitId;
+    engine::Rect rect;
+    std::shared_ptr<const AdTexture> creative;
+  };
+
+  struct View {
+    std::vector<Banner> banners;  // drawn first
+    FullScreen fullScreen = FullScreen::None;
+    std::string unitId;
+    engine::Rect screen;        // the dimmed backdrop
+    engine::Rect creativeRect;  // the creative, aspect kept, centred
+    std::shared_ptr<const AdTexture> creative;
+    bool closeButtonVisible = false;
+    engine::Rect closeButton;
+    float closeCountdown = 0.0f;  // interstitial: seconds until the close button
+    engine::Rect progressBar;     // rewarded: the whole track
+    float progress = 0.0f;        // rewarded: share of the video played, 0..1
+    bool rewardEarned = false;
+  };
+
+  static View Current();
+
+  // A tap at `screenPos`: the close button closes the full-screen ad, the
+  // creative follows the ad, a banner is clicked. Returns true when an ad
+  // took the tap (a full-screen ad takes every tap).
+  static bool HandleTap(engine::Vector2 screenPos);
+
+  // Pixels per dp for the current screen.
+  static float Density();
+  static engine::Rect BannerRect(AdSize size, AdPosition position);
+  static engine::Rect CloseButtonRect();
+
+  // Main thread: suspends the game and reports it paused while a full-screen
+  // ad is up, and undoes both when it has gone. Runs each frame and after
+  // every show and close.
+  static void Sync();
+  // The engine reset clears its suspension by itself.
+  static void ForgetSuspension();
+};
+
+}  // namespace sdk

@@ -1,0 +1,66 @@
+#include "sdk/host/Vibrator.h"
+
+#include "sdk/host/HostRegistry.h"
+
+#include "engine/core/Log.h"
+
+namespace sdk {
+namespace {
+
+bool IsVibrate(const std::string& method, const std::vector<HostValue>& args) {
+  return method == "vibrate" && args.size() == 1 && std::holds_alternative<int64_t>(args[0]);
+}
+
+}  // namespace
+
+DesktopVibrator::DesktopVibrator(bool present) : HostInstance(kVibratorClass), present_(present) {}
+
+std::optional<HostResult> DesktopVibrator::Invoke(const std::string& method, const std::vector<HostValue>& args) {
+  if (method == "hasVibrator" && args.empty()) return HostResult(present_);
+  if (IsVibrate(method, args)) {
+    if (present_) engine::Log::Info("vibrate {} ms", std::get<int64_t>(args[0]));
+    return HostResult();
+  }
+  if (method == "cancel" && args.empty()) return HostResult();
+  return std::nullopt;
+}
+
+void UseLoggingVibrator(bool on) {
+  HostRegistry::SetSystemService("vibrator", std::make_shared<DesktopVibrator>(on));
+}
+
+RecordingVibrator::RecordingVibrator(bool hasVibrator) : HostInstance(kVibratorClass), hasVibrator_(hasVibrator) {}
+
+std::optional<HostResult> RecordingVibrator::Invoke(const std::string& method, const std::vector<HostValue>& args) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (method == "hasVibrator" && args.empty()) {
+    calls_.push_back({method, args});
+    return HostResult(hasVibrator_);
+  }
+  if (IsVibrate(method, args) || (method == "cancel" && args.empty())) {
+    calls_.push_back({method, args});
+    return HostResult();
+  }
+  return std::nullopt;
+}
+
+void RecordingVibrator::SetHasVibrator(bool has) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  hasVibrator_ = has;
+}
+
+std::vector<RecordingVibrator::Call> RecordingVibrator::calls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
+std::vector<int64_t> RecordingVibrator::pulses() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<int64_t> out;
+  for (const Call& c : calls_) {
+    if (c.method == "vibrate") out.push_back(std::get<int64_t>(c.args[0]));
+  }
+  return out;
+}
+
+}  // namespace sdk

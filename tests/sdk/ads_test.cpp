@@ -1,0 +1,401 @@
+#include "SdkFixture.h"
+
+#include "sdk/ads/AdLoader.h"
+#include "sdk/ads/AdOverlay.h"
+#include "sdk/ads/BannerView.h"
+#include "sdk/ads/InterstitialAd.h"
+#include "sdk/ads/MobileAds.h"
+#include "sdk/ads/RewardedAd.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using sdk::AdOverlay;
+
+namespace {
+
+sdk::AdRequest Request() { return sdk::AdRequest::Builder().Build(); }
+
+template <class Ad>
+void Watch(Ad& ad, Journal& j) {
+  ad.OnAdLoaded.Add([&j] { j.Note("loaded"); });
+  ad.OnAdFailedToLoad.Add([&j](const sdk::AdErrorEventArgs& e) { j.Note("failed:" + e.message); });
+  ad.OnAdOpening.Add([&j] { j.Note("opening"); });
+  ad.OnAdClosed.Add([&j] { j.Note("closed"); });
+  if constexpr (requires { ad.OnUserEarnedReward; }) {
+    ad.OnUserEarnedReward.Add([&j](const sdk::Reward& r) { j.Note("reward:" + r.type); });
+    ad.OnAdFailedToShow.Add([&j](const sdk::AdErrorEventArgs&) { j.Note("failedToShow"); });
+  }
+}
+
+using Entries = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(SdkTest, LoadAnswersOnTheWorkerAfterItsLatency) {
+  sdk::InterstitialAd ad("ca-app-pub-0000000000000000/0000000001");
+  Journal j;
+  bool seenByWorker = false;
+  ad.OnAdLoaded.Add([&] { seenByWorker = Net().IsWorkerThread(); });
+  Watch(ad, j);
+  ad.LoadAd(Request());
+
+  Net().AdvanceTime(0.999);
+  EXPECT_TRUE(j.entries().empty());
+  EXPECT_FALSE(ad.IsLoaded());
+
+  Net().AdvanceTime(0.001);
+  EXPECT_EQ(j.entries(), Entries{"loaded"});
+  ASSERT_EQ(j.threads().size(), 1u);
+  EXPECT_NE(j.threads()[0], std::this_thread::get_id());
+  EXPECT_TRUE(seenByWorker);
+  EXPECT_TRUE(ad.IsLoaded());
+}
+
+TEST_F(SdkTest, MobileAdsInitialiseCompletesOnTheWorker) {
+  Journal j;
+  sdk::MobileAds::Initialize("ca-app-pub-0000000000000000~0000000000", [&j](sdk::InitializationStatus status) {
+    j.Note(status.getAdapterStatusMap().empty() ? "empty" : "ready");
+  });
+  Net().AdvanceTime(0.0);
+  EXPECT_EQ(j.entries(), Entries{"ready"});
+  EXPECT_NE(j.threads()[0], std::this_thread::get_id());
+}
+
+// A failure handler that loads again: each answer comes exactly one latency
+// after the load it answers, also for loads made inside a callback.
+TEST_F(SdkTest, FailedLoadsCarryTheirReasonAndRetriesAreServedInTurn) {
+  struct Case {
+    double fill, failure;
+    const char* message;
+  };
+  for (const Case& c : {Case{0.0, 0.0, "failed:No fill"}, Case{1.0, 1.0, "failed:Network error: the test server did not answer"}}) {
+    Net().Reset(sdk::AdClock::Manual);
+    Configure([&](sdk::AdNetworkSettings& s) {
+      s.fillRate = c.fill;
+      s.failureRate = c.failure;
+    });
+    sdk::RewardedAd ad("ca-app-pub-0000000000000000/0000000002");
+    Journal j;
+    std::vector<double> times;
+    ad.OnAdFailedToLoad.Add([&](const sdk::AdErrorEventArgs& e) {
+      j.Note("failed:" + e.message);
+      times.push_back(Net().Now());
+      if (times.size() < 5) ad.LoadAd(Request());
+    });
+    ad.OnAdLoaded.Add([&j] { j.Note("loaded"); });
+    ad.LoadAd(Request());
+    Net().AdvanceTime(10.0);
+    EXPECT_EQ(j.entries(), Entries(5, c.message)) << c.message;
+    EXPECT_EQ(times, (std::vector<double>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(ad.IsLoaded());
+  }
+}
+
+TEST_F(SdkTest, SilentLoadNeverAnswers) {
+  Configure([](sdk::AdNetworkSettings& s) { s.silentRate = 1.0; });
+  sdk::InterstitialAd ad("ca-app-pub-0000000000000000/0000000001");
+  Journal j;
+  Watch(ad, j);
+  ad.LoadAd(Request());
+  Net().AdvanceTime(1000.0);
+  EXPECT_TRUE(j.entries().empty());
+  EXPECT_EQ(Net().PendingCallbacks(), 0u);
+  EXPECT_FALSE(ad.IsLoaded());
+}
+
+TEST_F(SdkTest, CallbackForADestroyedAdIsDropped) {
+  Journal j;
+  auto banner = std::make_unique<sdk::BannerView>("ca-app-pub-0000000000000000/0000000003", sdk::AdSize::Banner,
+                                                  sdk::AdPosition::Bottom);
+  Watch(*banner, j);
+  banner->LoadAd(Request());
+  auto reward = std::make_unique<sdk::RewardedAd>("ca-app-pub-0000000000000000/0000000002");
+  Watch(*reward, j);
+  reward->LoadAd(Request());
+
+  banner->Destroy();  // the SDK's destroy: the object lives on, silent
+  reward.reset();     // gone altogether
+  Net().AdvanceTime(5.0);
+  EXPECT_TRUE(j.entries().empty());
+  EXPECT_TRUE(AdOverlay::Current().banners.empty());
+
+  // An ad destroyed from inside its own callback hears nothing after it.
+  auto ad = std::make_unique<sdk::InterstitialAd>("ca-app-pub-0000000000000000/0000000001");
+  ad->OnAdLoaded.Add([&] {
+    j.Note("loaded");
+    ad.reset();
+  });
+  ad->LoadAd(Request());
+  Net().AdvanceTime(1.0);
+  EXPECT_EQ(j.entries(), Entries{"loaded"});
+  EXPECT_EQ(ad, nullptr);
+}
+
+TEST_F(SdkTest, BannerShowsAtTheBottomCentreAndHidesAndGoes) {
+  sdk::BannerView banner("ca-app-pub-0000000000000000/0000000003", sdk::AdSize::Banner, sdk::AdPosition::Bottom);
+  Journal j;
+  Watch(banner, j);
+  banner.LoadAd(Request());
+  EXPECT_TRUE(AdOverlay::Current().banners.empty()) << "nothing before it has loaded";
+  Net().AdvanceTime(1.0);
+  EXPECT_EQ(j.entries(), Entries{"loaded"});
+
+  // 1080 px wide is 3 px per dp: 960 x 150, centred on the bottom edge.
+  auto view = AdOverlay::Current();
+  ASSERT_EQ(view.banners.size(), 1u);
+  EXPECT_EQ(view.banners[0].rect, engine::Rect(60, 0, 960, 150));
+  ASSERT_NE(view.banners[0].creative, nullptr);
+  EXPECT_EQ(view.banners[0].creative->width, 320);
+  EXPECT_EQ(view.banners[0].creative->height, 50);
+  EXPECT_EQ(view.fullScreen, AdOverlay::FullScreen::None);
+
+  banner.Hide();
+  EXPECT_TRUE(AdOverlay::Current().banners.empty());
+  EXPECT_FALSE(AdOverlay::HandleTap({540, 75})) << "a hidden banner takes no tap";
+  banner.Show();
+  EXPECT_EQ(AdOverlay::Current().banners.size(), 1u);
+
+  // A tap opens the advertiser's page and comes back.
+  EXPECT_TRUE(AdOverlay::HandleTap({540, 75}));
+  Net().AdvanceTime(0.0);
+  EXPECT_EQ(j.entries(), (Entries{"loaded", "opening", "closed"}));
+
+  banner.Destroy();
+  EXPECT_TRUE(AdOverlay::Current().banners.empty());
+  banner.LoadAd(Request());
+  Net().AdvanceTime(2.0);
+  EXPECT_EQ(j.entries().size(), 3u) << "a destroyed banner loads nothing";
+}
+
+TEST_F(SdkTest, BannerRefreshLoadsAgain) {
+  Configure([](sdk::AdNetworkSettings& s) { s.bannerRefresh = 60.0; });
+  sdk::BannerView banner("ca-app-pub-0000000000000000/0000000003", sdk::AdSize::Banner, sdk::AdPosition::Top);
+  Journal j;
+  Watch(banner, j);
+  banner.LoadAd(Request());
+  Net().AdvanceTime(61.0);
+  EXPECT_EQ(j.Count("loaded"), 1u);
+  Net().AdvanceTime(1.0);
+  EXPECT_EQ(j.Count("loaded"), 2u);
+  EXPECT_EQ(AdOverlay::Current().banners.at(0).rect, engine::Rect(60, 1920 - 150, 960, 150));
+}
+
+TEST_F(SdkTest, ShowingAnUnloadedAdShowsNothing) {
+  sdk::RewardedAd reward("ca-app-pub-0000000000000000/0000000002");
+  sdk::InterstitialAd interstitial("ca-app-pub-0000000000000000/0000000001");
+  Journal rj, ij;
+  Watch(reward, rj);
+  Watch(interstitial, ij);
+  reward.Show();
+  interstitial.Show();
+  Net().AdvanceTime(0.0);
+  EXPECT_EQ(rj.entries(), Entries{"failedToShow"});
+  EXPECT_TRUE(ij.entries().empty());
+  EXPECT_EQ(AdOverlay::Current().fullScreen, AdOverlay::FullScreen::None);
+  EXPECT_FALSE(engine::Engine::Instance().suspended());
+
+  // Good for one show only.
+  interstitial.LoadAd(Request());
+  Net().AdvanceTime(1.0);
+  interstitial.Show();
+  EXPECT_FALSE(interstitial.IsLoaded());
+}
+
+TEST_F(SdkTest, RewardedVideoRunToItsEndPaysThenCloses) {
+  Configure([](sdk::AdNetworkSettings& s) {
+    s.videoLength = 10.0;
+    s.autoClose = true;
+  });
+  sdk::RewardedAd ad("ca-app-pub-0000000000000000/0000000002");
+  Journal j;
+  Watch(ad, j);
+  ad.LoadAd(Request());
+  Net().AdvanceTime(1.0);
+  ad.Show();
+  engine::Engine& e = engine::Engine::Instance();
+  EXPECT_TRUE(e.suspended());
+  EXPECT_TRUE(e.applicationPaused());
+
+  Net().AdvanceTime(5.0);
+  auto view = AdOverlay::Current();
+  EXPECT_EQ(view.fullScreen, AdOverlay::FullScreen::RewardedVideo);
+  EXPECT_FLOAT_EQ(view.progress, 0.5f);
+  EXPECT_TRUE(view.closeButtonVisible);
+  EXPECT_EQ(j.entries(), (Entries{"loaded", "opening"}));
+
+  Net().AdvanceTime(5.0);
+  EXPECT_EQ(j.entries(), (Entries{"loaded", "opening", "reward:coins", "closed"}));
+  EXPECT_EQ(AdOverlay::Current().fullScreen, AdOverlay::FullScreen::None);
+  Frame();  // the close reaches the main thread
+  EXPECT_FALSE(e.suspended());
+  EXPECT_FALSE(e.applicationPaused());
+}
+
+TEST_F(SdkTest, RewardedVideoWaitsForItsCloseButtonUnlessAutoClosing) {
+  Configure([](sdk::AdNetworkSettings& s) { s.videoLength = 10.0; });
+  sdk::RewardedAd ad("ca-app-pub-0000000000000000/0000000002");
+  Journal j;
+  Watch(ad, j);
+  ad.LoadAd(Request());
+  Net().AdvanceTime(1.0);
+  ad.Show();
+  Net().AdvanceTime(30.0);
+  auto view = AdOverlay::Current();
+  EXPECT_TRUE(view.rewardEarned);
+  EXPECT_FLOAT_EQ(view.progress, 1.0f);
+  EXPECT_EQ(j.Count("closed"), 0u);
+  EXPECT_TRUE(engine::Engine::Instance().suspended());
+
+  EXPECT_TRUE(AdOverlay::HandleTap(view.closeButton.center()));
+  EXPECT_FALSE(engine::Engine::Instance().suspended());
+  Net().AdvanceTime(0.0);
+  EXPECT_EQ(j.entries(), (Entries{"loaded", "opening", "reward:coins", "closed"}));
+}
+
+TEST_F(SdkTest, RewardedVideoClosedEarlyPaysNothing) {
+  Configure([](sdk::AdNetworkSettings& s) {
+    s.videoLength = 10.0;
+    s.autoClose = true;
+  });
+  sdk::RewardedAd ad("ca-app-pub-0000000000000000/0000000002");
+  Journal j;
+  Watch(ad, j);
+  ad.LoadAd(Request());
+  Net().AdvanceTime(1.0);
+  ad.Show();
+  Net().AdvanceTime(9.9);
+  EXPECT_TRUE(AdOverlay::HandleTap({10, 10})) << "a full-screen ad takes every tap";
+  EXPECT_EQ(AdOverlay::Current().fullScreen, AdOverlay::FullScreen::RewardedVideo) << "but only its button closes it";
+  EXPECT_TRUE(AdOverlay::HandleTap(AdOverlay::CloseButtonRect().center()));
+  Net().AdvanceTime(60.0);
+  EXPECT_EQ(j.entries(), (Entries{"loaded", "opening", "closed"}));
+  EXPECT_FALSE(engine::Engine::Instance().suspended());
+}
+
+TEST_F(SdkTest, InterstitialCloseButtonAppearsAfterItsDelay) {
+  Configure([](sdk::AdNetworkSettings& s) { s.interstitialCloseDelay = 3.0; });
+  sdk::InterstitialAd ad("ca-app-pub-0000000000000000/0000000001");
+  Journal j;
+  Watch(ad, j);
+  ad.OnAdLeavingApplication.Add([&j] { j.Note("leaving"); });
+  ad.LoadAd(Request());
+  Net().AdvanceTime(1.0);
+  ad.Show();
+  engine::Engine& e = engine::Engine::Instance();
+  EXPECT_TRUE(e.suspended());
+
+  Net().AdvanceTime(2.5);
+  auto view = AdOverlay::Current();
+  EXPECT_EQ(view.fullScreen, AdOverlay::FullScreen::Interstitial);
+  EXPECT_FALSE(view.closeButtonVisible);
+  EXPECT_FLOAT_EQ(view.closeCountdown, 0.5f);
+  EXPECT_TRUE(AdOverlay::HandleTap(view.closeButton.center()));
+  EXPECT_EQ(AdOverlay::Current().fullScreen, AdOverlay::FullScreen::Interstitial) << "too early to close";
+  EXPECT_TRUE(AdOverlay::HandleTap(view.creativeRect.center()));  // follows the ad
+
+  Net().AdvanceTime(0.5);
+  EXPECT_TRUE(AdOverlay::Current().closeButtonVisible);
+  // While suspended the game's frame stands still, but the overlay keeps going.
+  Frame();
+  EXPECT_TRUE(e.suspended());
+  EXPECT_TRUE(AdOverlay::HandleTap(view.closeButton.center()));
+  EXPECT_FALSE(e.suspended());
+  EXPECT_FALSE(e.applicationPaused());
+  Net().AdvanceTime(0.0);
+  EXPECT_EQ(j.entries(), (Entries{"loaded", "opening", "leaving", "closed"}));
+}
+
+// Headless runs follow the frames' unscaled time, also while suspended.
+TEST_F(SdkTest, EngineClockFollowsFramesAndAutoClosesInterstitials) {
+  Net().SetClock(sdk::AdClock::EngineFrames);
+  Configure([](sdk::AdNetworkSettings& s) {
+    s.interstitialCloseDelay = 0.5;
+    s.autoClose = true;
+  });
+  sdk::InterstitialAd ad("ca-app-pub-0000000000000000/0000000001");
+  Journal j;
+  Watch(ad, j);
+  ad.LoadAd(Request());
+  for (int i = 0; i < 7; ++i) Frame(0.125f);
+  EXPECT_TRUE(j.entries().empty());
+  Frame(0.125f);
+  EXPECT_EQ(j.entries(), Entries{"loaded"});
+  ad.Show();
+  for (int i = 0; i < 4; ++i) Frame(0.125f);
+  EXPECT_EQ(j.entries(), (Entries{"loaded", "opening", "closed"}));
+  Frame(0.125f);
+  EXPECT_FALSE(engine::Engine::Instance().suspended());
+}
+
+TEST_F(SdkTest, NativeLoaderDeliversAnAdWithItsAssets) {
+  engine::SceneManager::CreateScene("native");
+  auto loader = sdk::AdLoader::Builder("ca-app-pub-0000000000000000/0000000004").ForUnifiedNativeAd().Build();
+  std::shared_ptr<sdk::UnifiedNativeAd> ad;
+  loader->OnUnifiedNativeAdLoaded.Add([&](const sdk::UnifiedNativeAdEventArgs& args) { ad = args.nativeAd; });
+  loader->LoadAd(Request());
+  Net().AdvanceTime(1.0);
+  ASSERT_NE(ad, nullptr);
+  EXPECT_FALSE(ad->GetHeadlineText().empty());
+  EXPECT_FALSE(ad->GetBodyText().empty());
+  EXPECT_FALSE(ad->GetCallToActionText().empty());
+  ASSERT_NE(ad->GetIconTexture(), nullptr);
+  ASSERT_NE(ad->GetAdChoicesLogoTexture(), nullptr);
+  ASSERT_EQ(ad->GetImageTextures().size(), 1u);
+  const sdk::AdTexture& image = *ad->GetImageTextures()[0];
+  EXPECT_EQ(image.pixels.size(), static_cast<size_t>(image.width * image.height * 4));
+  EXPECT_NE(image.PixelAt(image.width / 2, image.height / 2), image.PixelAt(0, 0)) << "a pattern, not a blank";
+
+  EXPECT_FALSE(ad->impressionRecorded());
+  EXPECT_FALSE(ad->RegisterHeadlineTextGameObject(nullptr));
+  auto* headline = engine::GameObject::Create("Headline");
+  auto* image1 = engine::GameObject::Create("Image");
+  EXPECT_TRUE(ad->RegisterHeadlineTextGameObject(headline));
+  EXPECT_EQ(ad->RegisterImageGameObjects({image1, nullptr}), 1);
+  EXPECT_TRUE(ad->impressionRecorded());
+  EXPECT_EQ(ad->GetRegisteredGameObjects(sdk::NativeAdView::Headline), std::vector<engine::GameObject*>{headline});
+  EXPECT_EQ(ad->GetRegisteredGameObjects(sdk::NativeAdView::Image), std::vector<engine::GameObject*>{image1});
+}
+
+TEST_F(SdkTest, BadSettingsFallBackToTheirDefaultsWithALogLine) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const sdk::AdNetworkSettings d;
+  struct Case {
+    const char* name;
+    double sdk::AdNetworkSettings::*field;
+    double bad;
+  };
+  const Case cases[] = {
+      {"fillRate", &sdk::AdNetworkSettings::fillRate, 1.5},
+      {"fillRate", &sdk::AdNetworkSettings::fillRate, nan},
+      {"loadLatency", &sdk::AdNetworkSettings::loadLatency, -1.0},
+      {"failureRate", &sdk::AdNetworkSettings::failureRate, -0.1},
+      {"silentRate", &sdk::AdNetworkSettings::silentRate, std::numeric_limits<double>::infinity()},
+      {"videoLength", &sdk::AdNetworkSettings::videoLength, 0.0},
+      {"interstitialCloseDelay", &sdk::AdNetworkSettings::interstitialCloseDelay, nan},
+  };
+  for (const Case& c : cases) {
+    engine::Log::StartCapture();
+    sdk::AdNetworkSettings s;
+    s.*c.field = c.bad;
+    s.loadLatency = c.field == &sdk::AdNetworkSettings::loadLatency ? c.bad : 2.5;  // a good value stays
+    EXPECT_FALSE(s.Validate()) << c.name;
+    EXPECT_EQ(s.*c.field, d.*c.field) << c.name;
+    if (c.field != &sdk::AdNetworkSettings::loadLatency) {
+      EXPECT_EQ(s.loadLatency, 2.5);
+    }
+    auto lines = engine::Log::Captured();
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_NE(lines[0].find(c.name), std::string::npos) << lines[0];
+  }
+  sdk::AdNetworkSettings good;
+  good.fillRate = 0.0;
+  good.silentRate = 1.0;
+  engine::Log::StartCapture();
+  EXPECT_TRUE(good.Validate());
+  EXPECT_TRUE(engine::Log::Captured().empty());
+}
