@@ -1,0 +1,32 @@
+#pragma once
+// The small character that runs ahead of the body; caught by running into it.
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class Collider;
+}
+
+class ChaseItem : public engine::Component {
+ public:
+  // A character that ran off the end of the track is removed below this height.
+  static constexpr float fallLine = -2.0f;
+
+  int id = 0;  // 1-based position of its template in ChaseItemManager::chaseItems
+  bool canMove = false;
+  float turnTime = 1.5f;
+  engine::Handle<engine::Transform> curGround;
+  float curMoveSpeed = 0.0f;
+  float maxMoveSpeed = 8.0f;
+
+  void Update() override;
+  void OnTriggerEnter(engine::Collider* other) override;
+
+  void OnLevelBegin();
+  void OnGameStart();
+  void LeftTurn();
+  void RightTurn();
+
+ private:
+  void Turn(float yaw, bool alongZ);
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The player's soft body: runs forward by itself, turns at the turn volumes,
+// stretches while a drag lasts (Shift) and wobbles back when it ends (Duang),
+// is thrown back by walls (or breaks them in the special state), collects
+// coins and diamonds, and plays the finish hop.
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
+
+#include <memory>
+
+namespace engine {
+class Rigidbody;
+class Collider;
+struct Collision;
+}  // namespace engine
+
+class Player : public engine::Component {
+ public:
+  static constexpr float minScale = 0.4f;
+  static constexpr float maxScale = 1.6f;
+  // Below this height the body has fallen off the track.
+  static constexpr float fallLine = -2.0f;
+
+  bool hasCollideStructure = false;
+  bool canMove = false;
+  float maxMoveSpeed = 8.0f;
+  float curMoveSpeed = 0.0f;
+  float turnTime = 1.0f;
+  engine::Handle<engine::Transform> curGround;
+  engine::Handle<engine::Rigidbody> rigid;
+  // The first scale tween of the last wobble; the controller pauses it on a new press.
+  std::shared_ptr<engine::Tween> duangTween;
+
+  void Awake() override;
+  void Update() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnCollisionExit(const engine::Collision& collision) override;
+  void OnTriggerEnter(engine::Collider* other) override;
+
+  void OnLevelBegin();
+  void OnGameStart();
+  // Positive: taller and thinner; negative: flatter and wider. Each axis clamped to [0.4, 1.6].
+  void Shift(float yDelta);
+  void Duang();
+  void EnterSpecialState();
+  void ExitSpecialState();
+  void LeftTurn();
+  void RightTurn();
+
+  // True from the finish volume on (the finish hop runs once per body).
+  bool IsFinishing() const { return finishing_; }
+
+ private:
+  engine::Routine RecoverAfterHit();
+  void Turn(float yaw, bool alongZ);
+  void Finish();
+  void SetTrail(bool on);
+
+  bool finishing_ = false;
+};

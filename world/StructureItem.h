@@ -1,0 +1,16 @@
+#pragma once
+// A block of a wall: smashed into debris of its own colour when the body
+// touches it, which also switches off the wall's trigger volume (no reward).
+#include "engine/core/GameObject.h"
+
+namespace engine {
+struct Collision;
+}
+
+class StructureItem : public engine::Component {
+ public:
+  // The resource name of the debris particles.
+  static constexpr const char* smashResource = "Particle_Smash";
+
+  void OnCollisionEnter(const engine::Collision& collision) override;
+};
