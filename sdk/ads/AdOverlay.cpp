@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 
@@ -16,7 +17,9 @@ constexpr float kCloseSizeDp = 32.0f;
 constexpr float kCloseMarginDp = 12.0f;
 constexpr float kProgressHeightDp = 4.0f;
 
-bool suspensionApplied = false;  // main thread only
+// Main thread only.
+bool suspensionApplied = false;
+bool pressed = false;
 
 engine::Rect Fit(const engine::Rect& area, const AdTexture* texture) {
   if (texture == nullptr || texture->width <= 0 || texture->height <= 0) return area;
@@ -86,22 +89,49 @@ AdOverlay::View AdOverlay::Current() {
   return v;
 }
 
-bool AdOverlay::HandleTap(engine::Vector2 screenPos) {
-  LocalAdNetwork& network = LocalAdNetwork::Instance();
-  View v = Current();
+AdOverlay::Hit AdOverlay::HitTest(const View& v, engine::Vector2 p) {
   if (v.fullScreen != FullScreen::None) {
-    if (v.closeButtonVisible && v.closeButton.Contains(screenPos)) {
-      network.CloseFullScreen();
-    } else if (v.fullScreen == FullScreen::Interstitial && v.creativeRect.Contains(screenPos)) {
-      network.ClickFullScreen();
-    }
-    return true;
+    if (v.closeButtonVisible && v.closeButton.Contains(p)) return {Hit::Kind::CloseButton, v.unitId};
+    if (v.creativeRect.Contains(p)) return {Hit::Kind::Creative, v.unitId};
+    return {Hit::Kind::Backdrop, v.unitId};  // a full-screen ad takes every tap
   }
   // The last banner is drawn on top.
   for (auto it = v.banners.rbegin(); it != v.banners.rend(); ++it) {
-    if (it->rect.Contains(screenPos)) return network.ClickBanner(it->unitId);
+    if (it->rect.Contains(p)) return {Hit::Kind::Banner, it->unitId};
+  }
+  return {};
+}
+
+bool AdOverlay::HandleTap(engine::Vector2 screenPos) {
+  LocalAdNetwork& network = LocalAdNetwork::Instance();
+  const View v = Current();
+  const Hit hit = HitTest(v, screenPos);
+  switch (hit.kind) {
+    case Hit::Kind::None: return false;
+    case Hit::Kind::CloseButton: network.CloseFullScreen(); return true;
+    case Hit::Kind::Creative:
+      // Tapping a video does not leave it; tapping an interstitial follows the ad.
+      if (v.fullScreen == FullScreen::Interstitial) network.ClickFullScreen();
+      return true;
+    case Hit::Kind::Backdrop: return true;
+    case Hit::Kind::Banner: return network.ClickBanner(hit.unitId);
   }
   return false;
+}
+
+void AdOverlay::ProcessPointerEvents() {
+  static Hit pressedOn;
+  for (const engine::PointerEvent& e : engine::Input::frameEvents()) {
+    if (e.kind == engine::PointerEvent::Kind::Down) {
+      pressedOn = HitTest(Current(), e.position);
+      pressed = true;
+    } else if (e.kind == engine::PointerEvent::Kind::Up) {
+      if (pressed && pressedOn.kind != Hit::Kind::None && HitTest(Current(), e.position) == pressedOn) {
+        HandleTap(e.position);
+      }
+      pressed = false;
+    }
+  }
 }
 
 void AdOverlay::Sync() {
@@ -114,6 +144,9 @@ void AdOverlay::Sync() {
   e.SetApplicationPaused(up);
 }
 
-void AdOverlay::ForgetSuspension() { suspensionApplied = false; }
+void AdOverlay::ForgetSuspension() {
+  suspensionApplied = false;
+  pressed = false;
+}
 
 }  // namespace sdk

@@ -47,6 +47,10 @@ class AdOverlay {
   // creative follows the ad, a banner is clicked. Returns true when an ad
   // took the tap (a full-screen ad takes every tap).
   static bool HandleTap(engine::Vector2 screenPos);
+  // The pointer path: each frame's presses and releases from engine::Input;
+  // a press and a release on the same target make a tap. Runs as an Input
+  // hook, so it works while the game is suspended.
+  static void ProcessPointerEvents();
 
   // Pixels per dp for the current screen.
   static float Density();
@@ -59,6 +63,15 @@ class AdOverlay {
   static void Sync();
   // The engine reset clears its suspension by itself.
   static void ForgetSuspension();
+
+ private:
+  struct Hit {
+    enum class Kind { None, CloseButton, Creative, Backdrop, Banner };
+    Kind kind = Kind::None;
+    std::string unitId;
+    friend bool operator==(const Hit&, const Hit&) = default;
+  };
+  static Hit HitTest(const View& view, engine::Vector2 screenPos);
 };
 
 }  // namespace sdk

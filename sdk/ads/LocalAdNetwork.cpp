@@ -509,6 +509,8 @@ void LocalAdNetwork::EnsureEngineHooks() {
         AdOverlay::Sync();
       },
       -1000);
+  // After engine::Input has applied the frame's pointer events (order 100).
+  e.AddHook(engine::FramePhase::Input, [] { AdOverlay::ProcessPointerEvents(); }, 150);
   e.resetting.Add([this] {
     Reset();
     AdOverlay::ForgetSuspension();

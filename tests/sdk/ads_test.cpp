@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 
 #include <cmath>
 #include <limits>
@@ -300,10 +301,13 @@ TEST_F(SdkTest, InterstitialCloseButtonAppearsAfterItsDelay) {
 
   Net().AdvanceTime(0.5);
   EXPECT_TRUE(AdOverlay::Current().closeButtonVisible);
-  // While suspended the game's frame stands still, but the overlay keeps going.
+  // While suspended the game's frame stands still, but taps still reach the ad.
+  engine::Input::InjectPointerDown(view.closeButton.center());
+  engine::Input::InjectPointerUp(view.creativeRect.center());  // slid off: no tap
   Frame();
   EXPECT_TRUE(e.suspended());
-  EXPECT_TRUE(AdOverlay::HandleTap(view.closeButton.center()));
+  engine::Input::InjectTap(view.closeButton.center());
+  Frame();
   EXPECT_FALSE(e.suspended());
   EXPECT_FALSE(e.applicationPaused());
   Net().AdvanceTime(0.0);
