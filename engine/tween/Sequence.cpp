@@ -123,13 +123,27 @@ void Sequence::Play(double a, double b, bool inclusive, bool jump) {
     if (jump) --t.silent_;
   };
   if (b >= a) {
-    for (size_t i = 0; i < items_.size() && !killed_; ++i) {
-      Item& item = items_[i];
-      if (item.tween) {
-        if (b >= item.at) move(*item.tween, std::min(b - item.at, item.span));
-      } else if (!jump && (item.at > a || (inclusive && item.at == a)) && item.at <= b) {
-        Fire(item.callback);
+    // Forward in stops at every start, end and callback on the way, so that a
+    // long frame still fires everything in timeline order.
+    double from = a;
+    while (!killed_) {
+      double stop = b;
+      for (const Item& item : items_) {
+        for (double at : {item.at, item.at + item.span}) {
+          if (at > from && at < stop) stop = at;
+        }
       }
+      for (size_t i = 0; i < items_.size() && !killed_; ++i) {
+        Item& item = items_[i];
+        if (item.tween) {
+          if (stop >= item.at) move(*item.tween, std::min(stop - item.at, item.span));
+        } else if (!jump && (item.at > from || (inclusive && item.at == from)) && item.at <= stop) {
+          Fire(item.callback);
+        }
+      }
+      if (stop >= b) break;
+      from = stop;
+      inclusive = false;
     }
   } else {
     // Backwards, last first, so that the earliest tween's start wins.

@@ -108,3 +108,12 @@ TEST_F(TweenTest, SequenceCallbackMayKillItsSequence) {
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(s->IsActive());
 }
+
+TEST_F(TweenTest, OneLongFrameKeepsTimelineOrder) {
+  auto s = Tweens::Sequence();
+  s->Append(Tweens::Float(0.0f, 1.0f, 0.1f, [](float) {})->OnStart(Note("A.start"))->OnComplete(Note("A.done")))
+      ->AppendCallback(Note("afterA"))
+      ->InsertCallback(0.05f, Note("early"));
+  Frame(0.3f);
+  EXPECT_EQ(log, (std::vector<std::string>{"A.start@0.300", "early@0.300", "A.done@0.300", "afterA@0.300"}));
+}
