@@ -132,10 +132,20 @@ void AdOverlay::ProcessPointerEvents() {
       pressed = false;
     }
   }
+  ApplySuspension();  // a close takes effect in this frame
 }
 
 void AdOverlay::Sync() {
   if (!engine::MainThread::IsMainThread()) return;
+  if (engine::Engine::Instance().inFrame()) {
+    // Posted tasks run before the engine decides whether the frame is suspended.
+    engine::MainThread::Post([] { ApplySuspension(); });
+    return;
+  }
+  ApplySuspension();
+}
+
+void AdOverlay::ApplySuspension() {
   const bool up = LocalAdNetwork::Instance().FullScreen().has_value();
   if (up == suspensionApplied) return;
   suspensionApplied = up;

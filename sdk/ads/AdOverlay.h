@@ -58,13 +58,17 @@ class AdOverlay {
   static engine::Rect CloseButtonRect();
 
   // Main thread: suspends the game and reports it paused while a full-screen
-  // ad is up, and undoes both when it has gone. Runs each frame and after
-  // every show and close.
+  // ad is up, and undoes both when it has gone. Between frames it acts at
+  // once; inside a frame it posts the change to the start of the next one,
+  // since a pause raised from inside the game's updates would re-enter them.
   static void Sync();
   // The engine reset clears its suspension by itself.
   static void ForgetSuspension();
 
  private:
+  friend class LocalAdNetwork;  // runs the Input-phase hooks
+  static void ApplySuspension();
+
   struct Hit {
     enum class Kind { None, CloseButton, Creative, Backdrop, Banner };
     Kind kind = Kind::None;

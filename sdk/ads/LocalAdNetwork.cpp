@@ -422,7 +422,7 @@ void LocalAdNetwork::EndVideo(uint64_t presentationId) {
   Deliver(slot, {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
   if (close) {
     Deliver(slot, {AdCallback::Kind::Closed, {}, {}, nullptr});
-    engine::MainThread::Post([] { AdOverlay::Sync(); });
+    engine::MainThread::Post([] { AdOverlay::ApplySuspension(); });  // before the next frame decides
   }
 }
 
@@ -435,7 +435,7 @@ void LocalAdNetwork::AutoClose(uint64_t presentationId) {
     presentation_.reset();
   }
   Deliver(slot, {AdCallback::Kind::Closed, {}, {}, nullptr});
-  engine::MainThread::Post([] { AdOverlay::Sync(); });
+  engine::MainThread::Post([] { AdOverlay::ApplySuspension(); });  // before the next frame decides
 }
 
 bool LocalAdNetwork::CloseFullScreen() {
@@ -506,7 +506,7 @@ void LocalAdNetwork::EnsureEngineHooks() {
       engine::FramePhase::Input,
       [this] {
         if (clock() == AdClock::EngineFrames) AdvanceTime(engine::Time::unscaledDeltaTime);
-        AdOverlay::Sync();
+        AdOverlay::ApplySuspension();
       },
       -1000);
   // After engine::Input has applied the frame's pointer events (order 100).

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 using sdk::AdOverlay;
 
@@ -34,6 +35,23 @@ void Watch(Ad& ad, Journal& j) {
 }
 
 using Entries = std::vector<std::string>;
+
+// Notes its updates and pauses; the one given an ad shows it in its Update.
+class PauseWatcher : public engine::Component {
+ public:
+  PauseWatcher(Journal* journal, std::string id, sdk::InterstitialAd* ad = nullptr)
+      : journal_(journal), id_(std::move(id)), ad_(ad) {}
+  void Update() override {
+    journal_->Note(id_ + ".Update");
+    if (ad_ != nullptr) std::exchange(ad_, nullptr)->Show();
+  }
+  void OnApplicationPause(bool paused) override { journal_->Note(id_ + (paused ? ".paused" : ".resumed")); }
+
+ private:
+  Journal* journal_;
+  std::string id_;
+  sdk::InterstitialAd* ad_;
+};
 
 }  // namespace
 
@@ -312,6 +330,35 @@ TEST_F(SdkTest, InterstitialCloseButtonAppearsAfterItsDelay) {
   EXPECT_FALSE(e.applicationPaused());
   Net().AdvanceTime(0.0);
   EXPECT_EQ(j.entries(), (Entries{"loaded", "opening", "leaving", "closed"}));
+}
+
+// The game shows its ads from its updates; the pause must not land in the
+// middle of them, but at the next frame's start.
+TEST_F(SdkTest, ShowFromAnUpdateSuspendsAtTheNextFrame) {
+  engine::SceneManager::CreateScene("game");
+  sdk::InterstitialAd ad("ca-app-pub-0000000000000000/0000000001");
+  ad.LoadAd(Request());
+  Net().AdvanceTime(1.0);
+  Journal j;
+  auto* go = engine::GameObject::Create("Watchers");
+  go->AddComponent<PauseWatcher>(&j, "a");
+  go->AddComponent<PauseWatcher>(&j, "b", &ad);
+  go->AddComponent<PauseWatcher>(&j, "c");
+  Frame();
+  EXPECT_EQ(j.entries(), (Entries{"a.Update", "b.Update", "c.Update"}));
+  EXPECT_FALSE(engine::Engine::Instance().suspended());
+  Frame();
+  EXPECT_TRUE(engine::Engine::Instance().suspended());
+  Frame();
+  EXPECT_EQ(j.entries(), (Entries{"a.Update", "b.Update", "c.Update", "a.paused", "b.paused", "c.paused"}));
+
+  Net().AdvanceTime(10.0);
+  engine::Input::InjectTap(AdOverlay::CloseButtonRect().center());
+  Frame();
+  EXPECT_FALSE(engine::Engine::Instance().suspended());
+  EXPECT_EQ(j.Count("a.resumed"), 1u);
+  Frame();
+  EXPECT_EQ(j.Count("a.Update"), 2u);
 }
 
 // Headless runs follow the frames' unscaled time, also while suspended.
