@@ -12,8 +12,8 @@ namespace {
 bool GroundLength(const engine::Transform* ground, float& length) {
   if (ground == nullptr) return false;
   auto* renderer = ground->gameObject()->GetComponent<engine::MeshRenderer>();
-  if (renderer == nullptr || !renderer->mesh()) return false;
-  length = renderer->mesh()->bounds().size().y * ground->lossyScale().y;
+  if (renderer == nullptr || !renderer->sharedMesh()) return false;
+  length = renderer->sharedMesh()->bounds().size().y * ground->lossyScale().y;
   return true;
 }
 

@@ -1,0 +1,110 @@
+#include "scenes/GameScene.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameController.h"
+#include "game/UIManager.h"
+#include "scenes/SceneKit.h"
+#include "scenes/TrackTemplates.h"
+#include "scenes/WorldTemplates.h"
+#include "track/CameraCtrl.h"
+#include "track/RewardLevel.h"
+#include "track/SubstanceManager.h"
+#include "world/ChaseItemManager.h"
+#include "world/EffectManager.h"
+#include "world/PlayerCtrl.h"
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+const char* const kPanels[] = {"MainPanel",   "StartPanel",   "NextPanel",         "RewardLevelFinishPanel", "RevivePanel",
+                               "RestartPanel", "PausePanel", "PrizeMachinePanel", "SkinPanel"};
+
+struct Backgrounds {
+  GameObject* reward = nullptr;
+  Transform* special = nullptr;
+};
+
+// Both backgrounds hang in front of the camera, far behind the track.
+Backgrounds BuildBackgrounds(GameObject* camera) {
+  Backgrounds b;
+  b.reward = kit::Child("RewardBG", camera, Vector3(0.0f, 0.0f, 120.0f));
+  kit::Visual(b.reward, Primitives::Quad(260.0f, 160.0f), Color::FromBytes(255, 226, 140), "Unlit");
+  b.reward->SetActive(false);
+  GameObject* special = kit::Child("SpecialBG", camera, Vector3(0.0f, 4.0f, 110.0f));
+  kit::Visual(special, Primitives::Sphere(10.0f, 32, 16), Color(1.0f, 0.55f, 0.85f, 0.35f), "Transparent");
+  special->SetActive(false);
+  b.special = special->transform();
+  return b;
+}
+
+GameObject* BuildCanvas() {
+  RectTransform* root = RectTransform::Create("Canvas", nullptr);
+  GameObject* canvas = root->gameObject();
+  canvas->AddComponent<Canvas>();
+  auto* scaler = canvas->AddComponent<CanvasScaler>();
+  scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution(Vector2(1080.0f, 1920.0f));
+  scaler->SetMatchWidthOrHeight(0.5f);
+  for (const char* name : kPanels) {
+    RectTransform* panel = RectTransform::Create(name, canvas->transform());
+    panel->Stretch();
+    panel->gameObject()->SetActive(false);
+  }
+  RectTransform* global = RectTransform::Create("GlobalPanel", canvas->transform());
+  global->Stretch();
+  canvas->AddComponent<UIManager>();
+  return canvas;
+}
+
+}  // namespace
+
+void BuildGameScene() {
+  TrackTemplates track = BuildTrackTemplates();
+  WorldTemplates world = BuildWorldTemplates();
+
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  auto* cam = camera->AddComponent<Camera>();
+  cam->fieldOfView = 60.0f;
+  cam->clearFlags = CameraClearFlags::Gradient;
+  cam->gradientTop = Color::FromBytes(150, 200, 255);
+  cam->gradientBottom = Color::FromBytes(255, 225, 240);
+  auto* cameraCtrl = camera->AddComponent<CameraCtrl>();
+  Backgrounds bg = BuildBackgrounds(camera);
+
+  GameObject* light = GameObject::Create("Directional Light");
+  light->transform()->SetRotation(Quaternion::Euler(50.0f, -30.0f, 0.0f));
+  light->AddComponent<Light>()->intensity = 1.05f;
+
+  GameObject* controller = GameObject::Create("GameController");
+  GameObject* builder = GameObject::Create("LevelBuilder", controller->transform());
+  auto* normal = builder->AddComponent<SubstanceManager>();
+  auto* reward = builder->AddComponent<RewardLevel>();
+  WireTrackTemplates(track, normal, reward);
+
+  auto* playerCtrl = GameObject::Create("PlayerCtrl")->AddComponent<PlayerCtrl>();
+  auto* chase = GameObject::Create("ChaseItemManager")->AddComponent<ChaseItemManager>();
+  auto* effects = GameObject::Create("EffectManager")->AddComponent<EffectManager>();
+  WireWorldTemplates(world, playerCtrl, normal, chase, effects);
+
+  BuildCanvas();
+
+  auto* gc = controller->AddComponent<GameController>();
+  gc->playerCtrl = playerCtrl;
+  gc->cameraCtrl = cameraCtrl;
+  gc->chaseItemManager = chase;
+  gc->rewarBG = bg.reward;
+  gc->SpecialBGTrans = bg.special;
+}
+
+void RegisterScenes() { SceneManager::Register(kGameScene, "Game", BuildGameScene); }
+
+}  // namespace scenes
