@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -11,8 +12,12 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ScreenCapture.h"
 
 #include <iostream>
+#include <memory>
+#include <vector>
 
 namespace app {
 namespace {
@@ -25,10 +30,44 @@ float Pick(const std::optional<float>& flag, const Settings& settings, const cha
 }
 
 // Builds what runs in the frame loop. Until the game's scenes are registered
-// this is an empty scene, so the loop, the window and the clear colour can be
-// exercised on their own.
+// this is an empty scene with a camera, so the loop, the window, the GL device
+// and screenshots can be exercised on their own: it shows the clear colour.
 void StartScene(const Options& options, const Settings& /*settings*/) {
   engine::SceneManager::CreateScene(options.scene);
+  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = engine::Color(0.10f, 0.11f, 0.14f, 1.0f);
+}
+
+// Asks for each screenshot during its frame, so that frame's capture writes it.
+int HookScreenshots(const Options& options) {
+  if (options.screenshots.empty()) return 0;
+  for (const ScreenshotRequest& shot : options.screenshots) {
+    if (options.frames && shot.frame > *options.frames) {
+      engine::Log::Warn("--screenshot {}:{} comes after the last frame ({}) and will not be taken",
+                        shot.frame, shot.path, *options.frames);
+    }
+  }
+  auto shots = std::make_shared<std::vector<ScreenshotRequest>>(options.screenshots);
+  auto frame = std::make_shared<long>(0);
+  return engine::Engine::Instance().AddHook(
+      engine::FramePhase::Input,
+      [shots, frame] {
+        ++*frame;
+        for (const ScreenshotRequest& shot : *shots) {
+          if (shot.frame == *frame) engine::ScreenCapture::CaptureScreenshot(shot.path);
+        }
+      },
+      -100);
+}
+
+// After the quit: the scenes go now, while the engine, the registries and the
+// GL context are all still there, rather than in static destructors.
+void EndRun(long frames) {
+  engine::Log::Info("stopped after {} frames ({:.2f} s of game time)", frames, engine::Time::time);
+  engine::Engine::Instance().Reset();
 }
 
 // Written straight to disk: scripts wait for this line before they signal us.
@@ -116,6 +155,7 @@ int App::Run(const Options& options) {
     engine::HeadlessShell shell(config);
     LogRunning("headless");
     frames = shell.Run();
+    EndRun(frames);
   } else {
     engine::DesktopShell::Config config;
     config.width = options.windowWidth;
@@ -128,16 +168,16 @@ int App::Run(const Options& options) {
       code = kExitFailure;
     } else {
       StartScene(options, settings);
+      int shotsHook = HookScreenshots(options);
       LogRunning("in the window");
       frames = shell.Run();
+      if (shotsHook) engine::Engine::Instance().RemoveHook(shotsHook);
+      EndRun(frames);  // while the GL context still exists
     }
   }
   engine::QuitSignals::Uninstall();
-  // The quit above has flushed; this only lets go of the file.
+  // The quit has flushed; this only lets go of the file.
   engine::PlayerPrefs::Close();
-  if (code == kExitOk) {
-    engine::Log::Info("stopped after {} frames ({:.2f} s of game time)", frames, engine::Time::time);
-  }
   return code;
 }
 

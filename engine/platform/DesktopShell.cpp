@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -123,6 +125,10 @@ std::string DesktopShell::Open() {
     Screen::dpi = ddpi;
   }
   UpdateScreenSize();
+  // With a context too old or shaders that do not build, the null device
+  // stays (it logs why) and the window shows the clear colour alone.
+  RenderDevice::UseOpenGL(gles_);
+  RenderSystem::Install();
   focused_ = true;
   minimized_ = false;
   lastCounter_ = 0;
@@ -130,6 +136,8 @@ std::string DesktopShell::Open() {
 }
 
 void DesktopShell::Close() {
+  // The GL device's objects go while their context is still current.
+  if (context_) RenderDevice::UseNull();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);

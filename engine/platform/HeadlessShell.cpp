@@ -2,12 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
 long HeadlessShell::Run() {
   Screen::width = config_.screenWidth;
   Screen::height = config_.screenHeight;
+  // Nothing is drawn, but renderers still learn whether a camera sees them.
+  RenderDevice::UseNull();
+  RenderSystem::Install();
   Engine& engine = Engine::Instance();
   long frames = 0;
   while (detail::ShellShouldContinue(config_.limits, frames)) {
