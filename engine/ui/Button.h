@@ -1,0 +1,26 @@
+#pragma once
+// A tap target: onClick fires on a press and a release over the button while
+// it is usable (see Selectable). A switched-off Button component (enabled
+// false) takes no taps at all; they go to whatever handles them above it.
+//
+// Listeners are not copied with the button: a copy starts with none, and the
+// component that owns it wires it, as for any copied template.
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Button : public Selectable, public IPointerClickHandler {
+ public:
+  Button() = default;
+  Button(const Button& other) : Selectable(other) {}
+
+  Event<> onClick;
+
+  // As a tap would, when the button is usable.
+  void Press();
+
+  void OnPointerClick(const PointerEventData& e) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+int nextSerial = 0;
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = Mathf::Max(a.xMin(), b.xMin()), y0 = Mathf::Max(a.yMin(), b.yMin());
+  float x1 = Mathf::Min(a.xMax(), b.xMax()), y1 = Mathf::Min(a.yMax(), b.yMax());
+  return Rect::MinMaxRect(x0, y0, Mathf::Max(x0, x1), Mathf::Max(y0, y1));
+}
+
+// Inclusive on every edge: a tap on a button's border line hits it.
+bool Inside(const Rect& r, Vector2 p) { return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax(); }
+
+Rect ScreenBox(const Matrix4x4& m, const Rect& r) {
+  Vector3 c[4] = {m.MultiplyPoint3x4(Vector3(r.xMin(), r.yMin(), 0)), m.MultiplyPoint3x4(Vector3(r.xMin(), r.yMax(), 0)),
+                  m.MultiplyPoint3x4(Vector3(r.xMax(), r.yMax(), 0)), m.MultiplyPoint3x4(Vector3(r.xMax(), r.yMin(), 0))};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = Mathf::Min(x0, c[i].x);
+    x1 = Mathf::Max(x1, c[i].x);
+    y0 = Mathf::Min(y0, c[i].y);
+    y1 = Mathf::Max(y1, c[i].y);
+  }
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+}  // namespace
+
+Canvas::Canvas(const Canvas& other) : Component(other), sortingOrder_(other.sortingOrder_) {}
+
+Canvas::~Canvas() { UISystem::Unregister(this); }
+
+void Canvas::Awake() { RectTransform::Of(gameObject()); }
+
+void Canvas::OnEnable() {
+  cache_.value.serial = ++nextSerial;
+  UISystem::Register(this);
+}
+
+void Canvas::OnDisable() { UISystem::Unregister(this); }
+
+void Canvas::SetSortingOrder(int order) {
+  sortingOrder_ = order;
+  UISystem::SortCanvases();
+  UISystem::DrawChanged();
+}
+
+float Canvas::scaleFactor() const {
+  UISystem::EnsureLayout();
+  return cache_.value.nodes.empty() ? ComputeScale() : cache_.value.scale;
+}
+
+Vector2 Canvas::size() const {
+  float s = scaleFactor();
+  return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+bool Canvas::isRootCanvas() const {
+  GameObject* p = gameObject() ? gameObject()->parentObject() : nullptr;
+  return p == nullptr || p->GetComponentInParent<Canvas>() == nullptr;
+}
+
+void Canvas::ForceUpdateCanvases() { UISystem::Refresh(); }
+
+float Canvas::ComputeScale() const {
+  const CanvasScaler* scaler = cache_.value.scaler;
+  if (scaler == nullptr && gameObject()) scaler = GetComponent<CanvasScaler>();
+  if (scaler == nullptr || !scaler->isActiveAndEnabled()) return 1.0f;
+  float s = scaler->ScaleFor(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+  return s > 0.0f && std::isfinite(s) ? s : 1.0f;
+}
+
+// ---- the element list ----
+
+void Canvas::RebuildNodes() {
+  Cache& c = cache_.value;
+  c.nodes.clear();
+  c.kids.clear();
+  c.scaler = nullptr;
+  RectTransform* rt = GetComponent<RectTransform>();
+  if (rt == nullptr || !rt->isActiveAndEnabled()) return;
+  if (auto* s = GetComponent<CanvasScaler>(); s && s->isActiveAndEnabled()) c.scaler = s;
+  Visit(gameObject(), rt, -1, -1);
+  c.states.resize(c.nodes.size());
+}
+
+int Canvas::Visit(GameObject* go, RectTransform* rt, int parent, int prevSibling) {
+  Cache& c = cache_.value;
+  int index = static_cast<int>(c.nodes.size());
+  Node n;
+  n.go = go;
+  n.rt = rt;
+  n.parent = parent;
+  n.changeCount = go->transform()->changeCount();
+  for (const auto& comp : go->components()) {
+    Component* p = comp.get();
+    if (!p->isActiveAndEnabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(p); g && !n.graphic) n.graphic = g;
+    else if (auto* cg = dynamic_cast<CanvasGroup*>(p); cg && !n.group) n.group = cg;
+    else if (auto* lg = dynamic_cast<LayoutGroup*>(p); lg && !n.layout) n.layout = lg;
+    else if (auto* f = dynamic_cast<ContentSizeFitter*>(p); f && !n.fitter) n.fitter = f;
+    else if (auto* le = dynamic_cast<LayoutElement*>(p); le && !n.element) n.element = le;
+    else if (auto* m = dynamic_cast<UIClipper*>(p); m && !n.clipper) n.clipper = m;
+  }
+  n.kidsBegin = static_cast<uint32_t>(c.kids.size());
+  n.kidsCount = static_cast<uint32_t>(go->children().size());
+  for (const auto& child : go->children()) c.kids.push_back(child.get());
+  c.nodes.push_back(n);
+  if (prevSibling >= 0) c.nodes[static_cast<size_t>(prevSibling)].nextSibling = index;
+  else if (parent >= 0) c.nodes[static_cast<size_t>(parent)].firstChild = index;
+  rt->dirty_ = true;
+
+  int prev = -1;
+  uint32_t begin = n.kidsBegin, count = n.kidsCount;
+  for (uint32_t k = 0; k < count; ++k) {
+    GameObject* child = c.kids[begin + k];
+    if (!child->activeInHierarchy()) continue;
+    auto* crt = child->GetComponent<RectTransform>();
+    if (crt == nullptr || !crt->isActiveAndEnabled()) continue;
+    prev = Visit(child, crt, index, prev);
+  }
+  return index;
+}
+
+bool Canvas::CheckNodes() {
+  Cache& c = cache_.value;
+  c.moved = false;
+  for (Node& n : c.nodes) {
+    const auto& ch = n.go->children();
+    if (ch.size() != n.kidsCount) return false;
+    GameObject* const* seen = c.kids.data() + n.kidsBegin;
+    for (uint32_t k = 0; k < n.kidsCount; ++k) {
+      if (ch[k].get() != seen[k]) return false;
+    }
+    uint32_t cc = n.go->transform()->changeCount();
+    if (cc != n.changeCount) {
+      n.changeCount = cc;
+      n.rt->ReconcileWithTransform();
+      c.moved = true;
+    }
+  }
+  return true;
+}
+
+// ---- layout ----
+
+void Canvas::Layout() {
+  Cache& c = cache_.value;
+  if (c.nodes.empty()) return;
+  float s = ComputeScale();
+  c.scale = s;
+  float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  Vector2 size(w / s, h / s);
+
+  // The root fills the screen; its Transform turns canvas units into pixels.
+  RectTransform* root = c.nodes[0].rt;
+  Transform* t = root->transform();
+  Vector3 local = t->localPosition();
+  Vector3 pos(w * 0.5f, h * 0.5f, local.z);
+  if (local != pos) t->SetLocalPosition(pos);
+  if (t->localScale() != Vector3(s, s, 1.0f)) t->SetLocalScale(Vector3(s, s, 1.0f));
+  if (t->localRotation() != Quaternion::identity()) t->SetLocalRotation(Quaternion::identity());
+  if (root->sizeDelta_ != size || root->pivot_ != Vector2(0.5f, 0.5f) || root->anchorMin_ != Vector2::zero() ||
+      root->anchorMax_ != Vector2::zero()) {
+    root->sizeDelta_ = size;
+    root->pivot_ = Vector2(0.5f, 0.5f);
+    root->anchorMin_ = root->anchorMax_ = Vector2::zero();
+    root->dirty_ = true;
+  }
+
+  for (size_t i = 0; i < c.nodes.size(); ++i) {
+    Node& n = c.nodes[i];
+    RectTransform* rt = n.rt;
+    bool parentChanged = n.parent >= 0 && c.nodes[static_cast<size_t>(n.parent)].sizeChanged;
+    n.sizeChanged = false;
+    if (!rt->dirty_ && !parentChanged) continue;
+    Rect old = rt->rect_;
+    if (i == 0) {
+      rt->rect_ = Rect(-size * 0.5f, size);
+      rt->anchorRef_ = Vector2::zero();
+      rt->anchoredPosition_ = Vector2::zero();
+      rt->written_ = t->localPosition();
+      rt->dirty_ = false;
+    } else {
+      const Rect* pr = &c.nodes[static_cast<size_t>(n.parent)].rt->rect_;
+      if (n.fitter) n.fitter->Fit(rt, pr);
+      rt->Apply(pr);
+    }
+    n.sizeChanged = rt->rect_ != old;
+    if (n.layout) n.layout->Arrange(rt);
+  }
+}
+
+// ---- drawing ----
+
+void Canvas::BuildDraw(UIDrawList* list) {
+  Cache& c = cache_.value;
+  c.hits.clear();
+  c.records.clear();
+  UIDrawContext ctx;
+  ctx.list = list;
+  ctx.records = &c.records;
+  for (size_t i = 0; i < c.nodes.size(); ++i) {
+    const Node& n = c.nodes[i];
+    NodeState st = n.parent >= 0 ? c.states[static_cast<size_t>(n.parent)] : NodeState{1.0f, true, false, Rect()};
+    if (n.group) {
+      if (n.group->ignoreParentGroups()) {
+        st.alpha = n.group->alpha();
+        st.blocks = n.group->blocksRaycasts();
+      } else {
+        st.alpha *= n.group->alpha();
+        st.blocks = st.blocks && n.group->blocksRaycasts();
+      }
+    }
+    // This node draws clipped by its parents' masks; its own mask clips its children.
+    bool clipped = st.clipped;
+    Rect clip = st.clip;
+    const Matrix4x4& world = n.go->transform()->localToWorldMatrix();
+    if (n.clipper) {
+      Rect box = ScreenBox(world, n.rt->rect_);
+      st.clip = st.clipped ? Intersect(st.clip, box) : box;
+      st.clipped = true;
+    }
+    c.states[i] = st;
+    if (n.graphic == nullptr) continue;
+    if (auto* m = dynamic_cast<Mask*>(n.clipper); m && !m->showMaskGraphic()) {
+      // Hidden but still a surface the pointer hits, as the viewport of a scroll view must be.
+    } else if (st.alpha > 0.0f) {
+      ctx.graphic = n.graphic;
+      ctx.world = world;
+      ctx.rect = n.rt->rect_;
+      ctx.alpha = st.alpha;
+      ctx.clipped = clipped;
+      ctx.clipRect = clip;
+      n.graphic->Populate(ctx);
+    }
+    if (n.graphic->raycastTarget() && st.blocks) {
+      c.hits.push_back({n.graphic, n.rt, ScreenBox(world, n.rt->rect_), clipped, clip});
+    }
+  }
+}
+
+Graphic* Canvas::Raycast(Vector2 p) const {
+  const Cache& c = cache_.value;
+  for (auto it = c.hits.rbegin(); it != c.hits.rend(); ++it) {
+    if (!Inside(it->box, p)) continue;
+    if (it->clipped && !Inside(it->clip, p)) continue;
+    // Exact for rotated elements: the box around them is larger.
+    Vector3 local = it->rt->transform()->InverseTransformPoint(Vector3(p.x, p.y, 0.0f));
+    const Rect& r = it->rt->rect_;
+    float eps = 1e-3f * Mathf::Max(1.0f, Mathf::Max(r.width, r.height));
+    if (local.x < r.xMin() - eps || local.x > r.xMax() + eps || local.y < r.yMin() - eps || local.y > r.yMax() + eps) {
+      continue;
+    }
+    return it->graphic;
+  }
+  return nullptr;
+}
+
+}  // namespace engine
