@@ -1,0 +1,171 @@
+#pragma once
+// The Bullet world behind Physics, Rigidbody and Collider. Internal to the
+// physics room: game code talks to those three.
+#include "engine/core/Handle.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+// What a registered collider owns in the world.
+struct ColliderState {
+  Collider* owner = nullptr;
+  Transform* transform = nullptr;
+  btCollisionShape* shape = nullptr;    // owned
+  btCollisionObject* object = nullptr;  // owned; null while a solid part of a body
+  Rigidbody* body = nullptr;            // the body it moves with, if any
+  Vector3 center;                       // scaled centre in the object's frame
+  Vector3 scale{1.0f, 1.0f, 1.0f};      // world scale the shape was made for
+  Vector3 localPosition;                // pose in the body's frame, for parts
+  Quaternion localRotation;
+  uint32_t seenCount = 0;               // transform change count last pushed
+  int listIndex = -1;                   // place in the world's static list
+};
+
+struct BodyState {
+  Rigidbody* owner = nullptr;
+  Transform* transform = nullptr;
+  btRigidBody* body = nullptr;          // owned
+  btCompoundShape* compound = nullptr;  // owned; children are the parts' shapes
+  std::vector<Collider*> parts;         // solid colliders, in compound child order
+  std::vector<Collider*> riders;        // triggers carried along
+  uint32_t seenCount = 0;
+  bool wasActive = false;
+  bool writeBack = false;  // a kinematic body moved by MovePosition
+  bool hasMovePosition = false;
+  bool hasMoveRotation = false;
+  Vector3 movePosition;
+  Quaternion moveRotation;
+  Vector3 velocityBeforeStep;
+};
+
+class PhysicsWorld {
+ public:
+  static PhysicsWorld& Get();
+
+  void AddCollider(Collider* collider);
+  void RemoveCollider(Collider* collider);
+  void RebuildCollider(Collider* collider);  // trigger flag changed: starts afresh
+  void UpdateShape(Collider* collider);      // size or centre changed
+  Bounds BoundsOf(const Collider* collider) const;
+
+  void AddBody(Rigidbody* body);
+  void RemoveBody(Rigidbody* body);
+  void ApplyBodySettings(Rigidbody* body);  // mass, gravity, constraints, ...
+  void SetKinematic(Rigidbody* body);       // re-adds the body: pairing rules change
+
+  void SyncTransforms();
+  void Step(float dt);
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+               QueryTriggerInteraction triggers, RaycastHit* hit);
+
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(const Vector3& g);
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool LayersCollide(int a, int b) const { return (layerMask_[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }
+
+  // Drops every Bullet object and restores the default settings.
+  void Clear();
+
+  btDiscreteDynamicsWorld* dynamics() const { return world_.get(); }
+
+  // Who is behind a Bullet object, for filtering and reporting.
+  struct Side {
+    Collider* collider = nullptr;  // null for a body (its parts are looked up)
+    BodyState* body = nullptr;     // the body it belongs to, if any
+    int layer = 0;
+    bool trigger = false;
+    bool dynamic = false;
+  };
+  Side Describe(const btCollisionObject* object) const;
+  bool ShouldPair(const Side& a, const Side& b) const;
+  bool ShouldTouch(const btCollisionObject* a, const btCollisionObject* b) const;
+
+ private:
+  PhysicsWorld();
+  void CreateWorld();
+  void DestroyWorld();
+
+  void Build(Collider* collider);    // makes its Bullet side, attached or static
+  void Unbuild(Collider* collider);  // removes its Bullet side, keeps its state
+  // Re-adds every part's shape (full) or only refreshes their poses.
+  void RefreshCompound(BodyState& body, bool full);
+  bool MeasurePart(BodyState& body, ColliderState& part);  // true if its pose or scale moved
+  bool Rescale(ColliderState& state, const Vector3& scale);  // true if the shape object changed
+  void PlaceOwnObject(ColliderState& state);
+  void PushBody(BodyState& body);
+  void WriteBack(BodyState& body);
+  void GatherContacts();
+  void Deliver();
+  void PurgePairs(const Collider* collider);
+  Rigidbody* FindBodyFor(const Collider* collider) const;
+
+  std::unique_ptr<btCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<ColliderState*> statics_;  // colliders with their own Bullet object
+  std::vector<BodyState*> bodies_;
+
+  Vector3 gravity_{0.0f, -9.81f, 0.0f};
+  std::array<uint32_t, 32> layerMask_{};
+
+  // Touching collider pairs of the last step, sorted by (lo, hi).
+  struct Pair {
+    uintptr_t lo = 0, hi = 0;  // collider addresses, ordered
+    Handle<Collider> a, b;     // a sits at `lo`
+    bool trigger = false;
+  };
+  // A pair seen touching in this step; its contacts sit in contacts_.
+  struct Touch {
+    uintptr_t lo = 0, hi = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    int firstContact = 0, contactCount = 0;
+    Vector3 relativeVelocity;  // b's minus a's
+  };
+  enum class EventKind { Enter, Stay, Exit };
+  struct PendingEvent {
+    EventKind kind;
+    bool trigger;
+    Handle<Collider> a, b;
+    int firstContact, contactCount;
+    Vector3 relativeVelocity;
+  };
+  void Send(const PendingEvent& e, bool toA);
+
+  std::vector<Pair> pairs_, nextPairs_;
+  std::vector<Touch> touches_;
+  std::vector<ContactPoint> contacts_;  // as seen from the touch's `a`
+  std::vector<PendingEvent> events_;
+  std::vector<HandleBase> receivers_;
+};
+
+}  // namespace engine

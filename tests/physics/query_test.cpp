@@ -1,0 +1,80 @@
+#include "PhysicsFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct RayCase {
+  const char* name;
+  float maxDistance;
+  int mask;
+  QueryTriggerInteraction triggers;
+  bool globalTriggers;
+  const char* expected;  // nullptr: no hit
+  float distance;
+};
+
+class RayTest : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
+
+}  // namespace
+
+// Along +z: a trigger at 3 (layer 0), a box at 5 (layer 0), a box at 10 on
+// layer 9, a box at 15 on the ignore-raycast layer.
+TEST_P(RayTest, FirstHitWithinLengthAndMask) {
+  const RayCase& c = GetParam();
+  Box("trigger", {0, 0, 3}, Vector3::one(), true);
+  Box("near", {0, 0, 5});
+  Box("far", {0, 0, 10})->gameObject()->SetLayer(9);
+  Box("hidden", {0, 0, 15})->gameObject()->SetLayer(Physics::IgnoreRaycastLayer);
+  Physics::queriesHitTriggers = c.globalTriggers;
+
+  RaycastHit hit;
+  const bool got = Physics::Raycast({0, 0, 0}, {0, 0, 2}, c.maxDistance, c.mask, c.triggers, &hit);
+  if (c.expected == nullptr) {
+    EXPECT_FALSE(got);
+    return;
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(hit.gameObject->name(), c.expected);
+  EXPECT_EQ(hit.collider, hit.gameObject->GetComponent<Collider>());
+  EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+}
+
+constexpr auto kUse = QueryTriggerInteraction::UseGlobal;
+constexpr auto kHit = QueryTriggerInteraction::Collide;
+constexpr auto kSkip = QueryTriggerInteraction::Ignore;
+constexpr float kInf = Mathf::Infinity;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, RayTest,
+    ::testing::Values(RayCase{"triggers_by_default", kInf, Physics::DefaultRaycastLayers, kUse, true, "trigger", 2.5f},
+                      RayCase{"global_off", kInf, Physics::DefaultRaycastLayers, kUse, false, "near", 4.5f},
+                      RayCase{"asked_despite_global", kInf, Physics::AllLayers, kHit, false, "trigger", 2.5f},
+                      RayCase{"ignored", kInf, Physics::AllLayers, kSkip, true, "near", 4.5f},
+                      RayCase{"too_short", 4.4f, Physics::AllLayers, kSkip, true, nullptr, 0},
+                      RayCase{"just_long_enough", 4.6f, Physics::AllLayers, kSkip, true, "near", 4.5f},
+                      RayCase{"layer_nine_only", kInf, 1 << 9, kUse, true, "far", 9.5f},
+                      RayCase{"layer_nine_short", 9.0f, 1 << 9, kUse, true, nullptr, 0},
+                      RayCase{"default_skips_ignore_raycast", kInf, Physics::DefaultRaycastLayers & ~1 & ~(1 << 9),
+                              kUse, true, nullptr, 0},
+                      RayCase{"all_layers_see_it", kInf, Physics::AllLayers & ~1 & ~(1 << 9), kUse, true, "hidden",
+                              14.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Rays see where bodies and moved static colliders are now, and skip a
+// collider the ray starts in.
+TEST_F(PhysicsTest, RaySeesCurrentPoses) {
+  BoxCollider* wall = Box("wall", {0, 0, 5});
+  Frames(1);
+  wall->transform()->SetPosition({0, 0, 8});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+
+  BoxCollider* inside = Box("inside", {0, 0, 0}, {2, 2, 2});
+  Body(inside, false);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
+  EXPECT_EQ(hit.collider, wall);
+}
