@@ -368,10 +368,11 @@ void Engine::DestroyNow(Object* object) {
 void Engine::SetApplicationPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
+  // Its own list: this may be called from inside an Update, while scratch_ is walked.
   CompactActive();
-  scratch_.assign(active_.begin(), active_.end());
-  for (Component* c : scratch_) {
-    if (c && c->enabledCalled_) c->OnApplicationPause(paused);
+  std::vector<Component*> now(active_.begin(), active_.end());
+  for (Component* c : now) {
+    if (c && c->enabledCalled_ && !c->destroyRequested_) c->OnApplicationPause(paused);
   }
   applicationPause.Invoke(paused);
 }
@@ -380,9 +381,9 @@ void Engine::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
   CompactActive();
-  scratch_.assign(active_.begin(), active_.end());
-  for (Component* c : scratch_) {
-    if (c && c->enabledCalled_) c->OnApplicationQuit();
+  std::vector<Component*> now(active_.begin(), active_.end());
+  for (Component* c : now) {
+    if (c && c->enabledCalled_ && !c->destroyRequested_) c->OnApplicationQuit();
   }
   applicationQuit.Invoke();
 }

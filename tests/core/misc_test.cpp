@@ -107,3 +107,22 @@ TEST_F(CoreTest, SuspendedFramesFreezeScaledTimeButRunOverlayHooks) {
   Engine::Instance().RemoveHook(a);
   Engine::Instance().RemoveHook(b);
 }
+
+TEST_F(CoreTest, PausingFromInsideAnUpdateLeavesTheFrameIntact) {
+  struct Counter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+  };
+  struct Pauser : Component {
+    void Update() override {
+      Engine::Instance().SetApplicationPaused(true);
+      Engine::Instance().SetApplicationPaused(false);
+    }
+  };
+  std::vector<Counter*> counters;
+  for (int i = 0; i < 3; ++i) counters.push_back(GameObject::Create("c")->AddComponent<Counter>());
+  GameObject::Create("p")->AddComponent<Pauser>();
+  for (int i = 0; i < 3; ++i) counters.push_back(GameObject::Create("c")->AddComponent<Counter>());
+  Frames(2);
+  for (Counter* c : counters) EXPECT_EQ(c->updates, 2);
+}
