@@ -3,7 +3,8 @@
 //   auto s = Tweens::Sequence();
 //   s->Append(a)->Join(b)->AppendInterval(0.8f)->AppendCallback(fn)->OnComplete(done);
 // Steps are added before the sequence first updates; a tween added here
-// leaves the running set and is driven by the sequence from then on.
+// leaves the running set and is driven by the sequence from then on (set its
+// delay and loops before adding it: its length is taken then).
 // Callbacks fire as the playhead passes them going forward, in timeline
 // order (ties in the order they were added). A sequence's own ease is
 // linear unless set.

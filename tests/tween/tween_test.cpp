@@ -222,8 +222,9 @@ TEST_F(TweenTest, RestartAndAutoKillOff) {
 
 TEST_F(TweenTest, CallbacksMayKillOrCompleteTheirOwnTween) {
   Transform* t = NewTransform();
-  TweenPtr selfKilling;
-  selfKilling = Tweens::LocalMoveX(t, 1.0f, 1.0f)->SetEase(Ease::Linear)->OnUpdate([&] { selfKilling->Kill(); });
+  auto selfKilling = Tweens::LocalMoveX(t, 1.0f, 1.0f)->SetEase(Ease::Linear);
+  // Holding itself by value makes a cycle the library must break when it lets go.
+  selfKilling->OnUpdate([selfKilling] { selfKilling->Kill(); })->OnComplete([selfKilling] { FAIL(); });
   TweenPtr selfCompleting;
   int completes = 0;
   selfCompleting = Tweens::Scale(t, 2.0f, 1.0f)
