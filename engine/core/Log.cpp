@@ -71,6 +71,8 @@ void Init(const std::string& logFilePath) {
   }
 }
 
+void Flush() { GetState().logger->flush(); }
+
 void SetLevel(const std::string& level) {
   GetState().logger->set_level(spdlog::level::from_str(level));
 }

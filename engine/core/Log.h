@@ -26,6 +26,9 @@ void Warn(spdlog::format_string_t<A...> fmt, A&&... args) { detail::Logger().war
 template <typename... A>
 void Error(spdlog::format_string_t<A...> fmt, A&&... args) { detail::Logger().error(fmt, std::forward<A>(args)...); }
 
+// Writes out what the sinks hold (before a run starts, or is killed).
+void Flush();
+
 // Tests read what was logged: every line from StartCapture on, as "level: text".
 void StartCapture();
 std::vector<std::string> Captured();

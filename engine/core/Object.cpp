@@ -14,9 +14,11 @@ struct Registry {
   std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: objects owned by other statics (scenes, templates) may
+// be deleted during static destruction and still need their slot.
 Registry& GetRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 }  // namespace
