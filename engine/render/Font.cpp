@@ -1,0 +1,282 @@
+#include "engine/render/Font.h"
+
+#include "engine/core/Log.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+// Baked sizes: layout picks the smallest one at least as large as asked,
+// so glyphs are scaled down, which stays crisp.
+constexpr int kSizes[] = {24, 48, 96};
+
+std::vector<int> CodePoints() {
+  std::vector<int> cps;
+  for (int c = 32; c < 127; ++c) cps.push_back(c);
+  for (int c = 160; c < 256; ++c) cps.push_back(c);
+  for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0xFFFD}) cps.push_back(c);
+  return cps;
+}
+
+std::string& DefaultPath() {
+  static std::string path = Font::kDefaultPath;
+  return path;
+}
+
+}  // namespace
+
+struct Font::Impl {
+  std::vector<unsigned char> ttf;
+  stbtt_fontinfo info{};
+  std::vector<int> codepoints;
+  std::vector<std::vector<stbtt_packedchar>> packed;  // per baked size
+  int atlasW = 0, atlasH = 0;
+  int ascent = 0, descent = 0, lineGap = 0;
+
+  int Index(uint32_t cp) const {
+    auto it = std::lower_bound(codepoints.begin(), codepoints.end(), static_cast<int>(cp));
+    if (it == codepoints.end() || *it != static_cast<int>(cp)) return -1;
+    return static_cast<int>(it - codepoints.begin());
+  }
+};
+
+std::vector<uint32_t> DecodeUtf8(std::string_view s) {
+  std::vector<uint32_t> out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    uint32_t cp = c;
+    if (c >= 0x80) {
+      if ((c >> 5) == 6) { extra = 1; cp = c & 0x1F; }
+      else if ((c >> 4) == 14) { extra = 2; cp = c & 0x0F; }
+      else if ((c >> 3) == 30) { extra = 3; cp = c & 0x07; }
+      else extra = -1;
+    }
+    bool ok = extra >= 0 && i + extra < s.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      ok = (cc & 0xC0) == 0x80;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+Font::Font(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) {
+    error_ = "cannot open font file " + path_ + ": " + std::strerror(errno);
+    Log::Error("Font: {}; text will not be drawn", error_);
+    return;
+  }
+  impl_->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const unsigned char* data = impl_->ttf.data();
+  if (impl_->ttf.empty() || !stbtt_InitFont(&impl_->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+    error_ = "font file " + path_ + " is not a TrueType font";
+    Log::Error("Font: {}; text will not be drawn", error_);
+    return;
+  }
+  stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
+  impl_->codepoints = CodePoints();
+  const int n = static_cast<int>(impl_->codepoints.size());
+
+  // Grow the atlas until every size fits.
+  for (int w = 1024, h = 1024; w <= 4096; (w == h ? w *= 2 : h *= 2)) {
+    std::vector<unsigned char> alpha(static_cast<size_t>(w) * h, 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 1, nullptr)) break;
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    bool fits = true;
+    for (int size : kSizes) {
+      packed.emplace_back(n);
+      stbtt_pack_range range{};
+      range.font_size = static_cast<float>(size);
+      range.array_of_unicode_codepoints = impl_->codepoints.data();
+      range.num_chars = n;
+      range.chardata_for_range = packed.back().data();
+      // Small sizes get horizontal oversampling for smoother edges.
+      stbtt_PackSetOversampling(&pc, size < 32 ? 2 : 1, 1);
+      if (!stbtt_PackFontRanges(&pc, data, 0, &range, 1)) {
+        fits = false;
+        break;
+      }
+    }
+    stbtt_PackEnd(&pc);
+    if (!fits) continue;
+    std::vector<uint8_t> rgba(alpha.size() * 4);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+      rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+      rgba[i * 4 + 3] = alpha[i];
+    }
+    // Bitmap row 0 becomes texture row 0, so the packer's t runs the GL way too.
+    atlas_ = Texture::FromRGBA(w, h, rgba.data(), FilterMode::Bilinear);
+    atlas_->name = "FontAtlas " + path_;
+    impl_->packed = std::move(packed);
+    impl_->atlasW = w;
+    impl_->atlasH = h;
+    sizes_.assign(std::begin(kSizes), std::end(kSizes));
+    valid_ = true;
+    return;
+  }
+  error_ = "glyphs of " + path_ + " do not fit an atlas";
+  Log::Error("Font: {}; text will not be drawn", error_);
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+  static std::map<std::string, std::shared_ptr<Font>> cache;
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  std::shared_ptr<Font> font(new Font(path));
+  cache[path] = font;
+  return font;
+}
+
+std::shared_ptr<Font> Font::Default() { return Load(DefaultPath()); }
+
+void Font::SetDefaultPath(std::string path) { DefaultPath() = std::move(path); }
+
+float Font::LineHeight(float fontSize) const {
+  if (!valid_) return 0.0f;
+  const float scale = stbtt_ScaleForPixelHeight(&impl_->info, fontSize);
+  return (impl_->ascent - impl_->descent + impl_->lineGap) * scale;
+}
+
+float Font::Advance(uint32_t cp, uint32_t next, float fontSize) const {
+  // Code points without a baked glyph are drawn as '?', so they advance like one.
+  if (impl_->Index(cp) < 0) cp = '?';
+  if (next != 0 && impl_->Index(next) < 0) next = '?';
+  const float scale = stbtt_ScaleForPixelHeight(&impl_->info, fontSize);
+  int adv = 0, lsb = 0;
+  stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
+  float a = adv * scale;
+  if (next != 0) a += stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(cp), static_cast<int>(next)) * scale;
+  return a;
+}
+
+std::vector<Font::Line> Font::BreakLines(const std::vector<uint32_t>& cps, float fontSize, float maxWidth) const {
+  std::vector<Line> lines;
+  size_t start = 0;
+  while (start <= cps.size()) {
+    size_t end = start;
+    float width = 0.0f;
+    size_t lastSpace = SIZE_MAX;
+    float widthAtSpace = 0.0f;
+    while (end < cps.size() && cps[end] != '\n') {
+      uint32_t next = end + 1 < cps.size() ? cps[end + 1] : 0;
+      float adv = Advance(cps[end], next == '\n' ? 0 : next, fontSize);
+      if (cps[end] == ' ') {
+        lastSpace = end;
+        widthAtSpace = width;
+      } else if (width + adv > maxWidth && end > start) {
+        // Too wide: break at the last space, or inside a word too long to fit.
+        if (lastSpace != SIZE_MAX) {
+          lines.push_back({start, lastSpace, widthAtSpace});
+          start = lastSpace + 1;
+        } else {
+          lines.push_back({start, end, width});
+          start = end;
+        }
+        end = start;
+        width = 0.0f;
+        lastSpace = SIZE_MAX;
+        continue;
+      }
+      width += adv;
+      ++end;
+    }
+    // Trailing spaces do not count towards alignment.
+    size_t trimmed = end;
+    float w = width;
+    while (trimmed > start && cps[trimmed - 1] == ' ') {
+      --trimmed;
+      w -= Advance(' ', 0, fontSize);
+    }
+    lines.push_back({start, trimmed, std::max(w, 0.0f)});
+    if (end >= cps.size()) break;
+    start = end + 1;  // past the newline
+  }
+  return lines;
+}
+
+Vector2 Font::Measure(std::string_view text, float fontSize, float maxWidth) const {
+  if (!valid_ || text.empty()) return Vector2::zero();
+  auto lines = BreakLines(DecodeUtf8(text), fontSize, maxWidth);
+  float w = 0.0f;
+  for (const Line& l : lines) w = std::max(w, l.width);
+  return {w, LineHeight(fontSize) * static_cast<float>(lines.size())};
+}
+
+TextLayout Font::Layout(std::string_view text, const Rect& rect, const TextStyle& style) const {
+  TextLayout out;
+  if (!valid_ || text.empty() || style.fontSize <= 0.0f) return out;
+  const std::vector<uint32_t> cps = DecodeUtf8(text);
+  const float maxWidth = style.wrap ? std::max(rect.width, 1.0f) : Mathf::Infinity;
+  const std::vector<Line> lines = BreakLines(cps, style.fontSize, maxWidth);
+
+  size_t bake = 0;
+  while (bake + 1 < sizes_.size() && sizes_[bake] < style.fontSize) ++bake;
+  const float k = style.fontSize / static_cast<float>(sizes_[bake]);
+  const float scale = stbtt_ScaleForPixelHeight(&impl_->info, style.fontSize);
+  const float lineHeight = LineHeight(style.fontSize) * style.lineSpacing;
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+
+  const int a = static_cast<int>(style.alignment);
+  const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  float top = rect.yMax();
+  if (row == 1) top = rect.y + (rect.height + blockHeight) * 0.5f;
+  if (row == 2) top = rect.y + blockHeight;
+  // The ascender sits at the line's top; the line gap goes below it.
+  float baseline = top - impl_->ascent * scale;
+
+  const int questionMark = impl_->Index('?');
+  for (const Line& line : lines) {
+    out.lineWidths.push_back(line.width);
+    float x = rect.x;
+    if (column == 1) x = rect.x + (rect.width - line.width) * 0.5f;
+    if (column == 2) x = rect.xMax() - line.width;
+    for (size_t i = line.begin; i < line.end; ++i) {
+      uint32_t cp = cps[i];
+      int index = impl_->Index(cp);
+      if (index < 0) index = questionMark;
+      const stbtt_packedchar& pc = impl_->packed[bake][index];
+      if (cp != ' ' && pc.x1 > pc.x0) {
+        // The packer's quad is in baked pixels, y down from the baseline.
+        const float x0 = x + pc.xoff * k, x1 = x + pc.xoff2 * k;
+        const float yTop = baseline - pc.yoff * k, yBottom = baseline - pc.yoff2 * k;
+        const float s0 = pc.x0 / static_cast<float>(impl_->atlasW), s1 = pc.x1 / static_cast<float>(impl_->atlasW);
+        const float t0 = pc.y0 / static_cast<float>(impl_->atlasH), t1 = pc.y1 / static_cast<float>(impl_->atlasH);
+        out.glyphs.push_back({Rect(x0, yBottom, x1 - x0, yTop - yBottom), Rect(s0, t1, s1 - s0, t0 - t1)});
+      }
+      uint32_t next = i + 1 < line.end ? cps[i + 1] : 0;
+      x += Advance(cp, next, style.fontSize);
+    }
+    baseline -= lineHeight;
+  }
+  float w = 0.0f;
+  for (float lw : out.lineWidths) w = std::max(w, lw);
+  out.size = {w, blockHeight};
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// GLSL for the OpenGL device. Written once for GLSL 3.30 core and GLSL ES
+// 3.00: the sources carry no #version line; the device puts the prelude of
+// the context it runs on in front.
+#include <string>
+
+namespace engine::gl {
+
+enum class Program { Lit, Unlit, Rim, Particle, UI, UIGray, Gradient, Count };
+
+const char* ProgramName(Program p);
+std::string VertexSource(Program p, bool gles);
+std::string FragmentSource(Program p, bool gles);
+
+// Attribute locations shared by every mesh program.
+constexpr int kPosition = 0, kNormal = 1, kUV = 2, kColor = 3, kWorld0 = 4;  // world columns 4..7
+
+}  // namespace engine::gl

@@ -1,0 +1,31 @@
+// The device for headless runs: every call is accepted and counted, nothing
+// is drawn, so batching and visibility behave exactly as with a GPU.
+#include "engine/render/RenderDevice.h"
+#include "engine/render/UIDrawList.h"
+
+namespace engine {
+
+namespace {
+
+class NullDevice final : public RenderDevice {
+ public:
+  const char* name() const override { return "null"; }
+  bool drawsPixels() const override { return false; }
+  void BeginFrame(int, int) override {}
+  void Clear(const CameraState&) override {}
+  void SetFrameConstants(const FrameConstants&) override {}
+  void DrawMesh(const Mesh&, const Material&, const Matrix4x4*, int count) override {
+    if (count > 0) ++drawCalls_;
+  }
+  void DrawParticles(const Material&, const ParticleVertex*, int count) override {
+    if (count > 0) ++drawCalls_;
+  }
+  void DrawUI(const UIDrawList& list, int, int) override { drawCalls_ += static_cast<int>(list.batches().size()); }
+  bool ReadPixels(int, int, std::vector<uint8_t>&) override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateNull() { return std::make_unique<NullDevice>(); }
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace engine {
+
+namespace {
+struct State {
+  bool installed = false;
+  long serial = 0;
+  UIDrawList ui;
+  FrameRenderer renderer;
+  RenderFrame frame;  // reused so its vectors keep their capacity
+  RenderStats stats;
+};
+State& S() {
+  static auto* s = new State();  // renderers and hooks may run during exit
+  return *s;
+}
+}  // namespace
+
+void RenderSystem::Install() {
+  State& s = S();
+  if (s.installed) return;
+  s.installed = true;
+  Engine& e = Engine::Instance();
+  e.AddHook(FramePhase::Render, [] { DrawFrame(); });
+  e.AddHook(FramePhase::Capture, [] { ScreenCapture::ProcessPending(Screen::width, Screen::height); });
+  e.resetting.Add([] {
+    ScreenCapture::ClearPending();
+    S().ui.Clear();
+  });
+}
+
+bool RenderSystem::installed() { return S().installed; }
+UIDrawList& RenderSystem::ui() { return S().ui; }
+long RenderSystem::drawSerial() { return S().serial; }
+const RenderStats& RenderSystem::lastStats() { return S().stats; }
+FrameRenderer& RenderSystem::frameRenderer() { return S().renderer; }
+
+void RenderSystem::DrawFrame() {
+  State& s = S();
+  RenderDevice& device = RenderDevice::Current();
+  const int w = std::max(Screen::width, 1), h = std::max(Screen::height, 1);
+  ++s.serial;
+  device.BeginFrame(w, h);
+  s.renderer.ResetStats(device);
+
+  RenderFrame& frame = s.frame;
+  frame.width = w;
+  frame.height = h;
+  frame.cull = false;  // tested below, where visibility is recorded too
+  frame.ui = nullptr;
+  frame.light = Light::main() ? Light::main()->state() : LightState();
+
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  if (cameras.empty()) {
+    CameraState none;
+    none.backgroundColor = Color::black();
+    device.Clear(none);
+  }
+  for (Camera* cam : cameras) {
+    frame.camera = cam->state();
+    frame.items.clear();
+    frame.particles.clear();
+    const Frustum frustum(frame.camera.viewProjection());
+    for (Renderer* r : Renderer::All()) {
+      const GameObject* go = r->gameObject();
+      if (!go || (cam->cullingMask & (1u << (go->layer() & 31))) == 0) continue;
+      if (!frustum.Intersects(r->bounds())) continue;
+      r->MarkSeen(s.serial);
+      r->Submit(frame);
+    }
+    s.renderer.DrawScene(device, frame);
+  }
+  s.renderer.DrawUI(device, s.ui, w, h);
+  s.stats = s.renderer.stats();
+}
+
+void RenderSystem::DrawOverlay(const UIDrawList& list) {
+  if (list.empty()) return;
+  RenderDevice::Current().DrawUI(list, std::max(Screen::width, 1), std::max(Screen::height, 1));
+}
+
+}  // namespace engine
