@@ -11,6 +11,9 @@ class ChaseItem : public engine::Component {
  public:
   // A character that ran off the end of the track is removed below this height.
   static constexpr float fallLine = -2.0f;
+  // The root rides this high above the character's feet: its start and
+  // landing points are that far above the track.
+  static constexpr float footOffset = 1.0f;
 
   int id = 0;  // 1-based position of its template in ChaseItemManager::chaseItems
   bool canMove = false;
@@ -28,5 +31,12 @@ class ChaseItem : public engine::Component {
   void RightTurn();
 
  private:
-  void Turn(float yaw, bool alongZ);
+  void Turn(float yaw, bool alignZ);
+  void FollowGround();
+
+  void Bob();
+
+  bool hopping_ = false;  // the start hop owns the pose
+  float fallSpeed_ = 0.0f;
+  float runTime_ = 0.0f;
 };

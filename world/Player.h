@@ -54,7 +54,7 @@ class Player : public engine::Component {
 
  private:
   engine::Routine RecoverAfterHit();
-  void Turn(float yaw, bool alongZ);
+  void Turn(float yaw, bool alignZ);
   void Finish();
   void SetTrail(bool on);
 

@@ -6,9 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
 
+#include <memory>
+
 namespace engine {
 class Collider;
-}
+class Material;
+}  // namespace engine
 
 class Structure : public engine::Component {
  public:
@@ -18,6 +21,10 @@ class Structure : public engine::Component {
   // The hole as a player sees it, in the wall's own units: width and height,
   // its bottom on the ground at the wall's origin, centred across the track.
   engine::Vector2 holeSize{1.0f, 1.0f};
+
+  // The look of the outline copies of a passed wall (a "Toon/RimOutline"
+  // material); each copy keeps its block's colour. Unset: the plain shader.
+  static inline std::shared_ptr<engine::Material> outlineMaterial;
 
   void Awake() override;
   void OnTriggerEnter(engine::Collider* other) override;

@@ -1,0 +1,30 @@
+#include "world/StructureItem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/ParticleSystem.h"
+
+using namespace engine;
+
+void StructureItem::OnCollisionEnter(const Collision& collision) {
+  if (collision.gameObject == nullptr || !collision.gameObject->CompareTag("Player")) return;
+  ParticleSystem* debris = nullptr;
+  if (GameObject* smash = Resources::Load(smashResource)) {
+    GameObject* copy = Instantiate(smash, transform()->position(), Quaternion::identity());
+    debris = copy->GetComponent<ParticleSystem>();
+  }
+  // The wall's volume goes off with its first touched block: no reward for this wall.
+  if (GameObject* wall = gameObject()->parentObject()) {
+    if (auto* volume = wall->GetComponent<Collider>()) volume->SetEnabled(false);
+  }
+  if (debris != nullptr) {
+    // Debris in the block's own colour; the particle shader stays.
+    auto* own = GetComponent<Renderer>();
+    auto* pr = debris->GetComponent<ParticleSystemRenderer>();
+    if (own != nullptr && own->sharedMaterial() && pr != nullptr) pr->material()->SetColor(own->sharedMaterial()->color());
+    debris->Play();
+  }
+  Object::Destroy(gameObject());
+}
