@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "ads/GameNet.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -67,6 +68,13 @@ GameObject* BuildCanvas() {
 }  // namespace
 
 void BuildGameScene() {
+  // Normally the splash scene has started the ad manager; a game scene run
+  // on its own starts it here, the same way, and asks for the ads at once.
+  if (!GameNet::ins) {
+    GameNet* net = GameNet::Create();
+    if (GameAd* ad = net->gameAd.get()) ad->isAutoLoadAll = true;
+  }
+
   TrackTemplates track = BuildTrackTemplates();
   WorldTemplates world = BuildWorldTemplates();
 
