@@ -14,6 +14,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
+#include "ads/MoPubAdUnit.h"
+#include "scenes/GameScene.h"
+#include "sdk/ads/LocalAdNetwork.h"
+#include "sdk/analytics/Analytics.h"
+#include "sdk/host/Vibrator.h"
 
 #include <iostream>
 #include <memory>
@@ -29,16 +34,35 @@ float Pick(const std::optional<float>& flag, const Settings& settings, const cha
   return flag ? *flag : settings.GetFloat(key, fallback, min, max);
 }
 
-// Builds what runs in the frame loop. Until the game's scenes are registered
-// this is an empty scene with a camera, so the loop, the window, the GL device
-// and screenshots can be exercised on their own: it shows the clear colour.
-void StartScene(const Options& options, const Settings& /*settings*/) {
-  engine::SceneManager::CreateScene(options.scene);
-  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->clearFlags = engine::CameraClearFlags::SolidColor;
-  camera->backgroundColor = engine::Color(0.10f, 0.11f, 0.14f, 1.0f);
+// Binds the game to its services (ads, analytics, host objects) from the
+// settings and flags, then loads the first scene.
+void StartScene(const Options& options, const Settings& settings) {
+  MoPubAdUnit::Configure(
+      [&settings](const std::string& key, const std::string& fallback) { return settings.GetString(key, fallback); });
+
+  AdNetworkSettings resolved = ResolveAdNetwork(options, settings);
+  sdk::AdNetworkSettings network;
+  network.fillRate = resolved.fill;
+  network.loadLatency = resolved.latency;
+  network.failureRate = resolved.fail;
+  network.silentRate = resolved.silent;
+  network.videoLength = resolved.video;
+  // Nobody can tap a close button in a headless run: full-screen ads end by themselves.
+  network.autoClose = options.headless || settings.GetBool("adAutoClose", false);
+  auto& ads = sdk::LocalAdNetwork::Instance();
+  ads.Configure(network);
+  ads.SetClock(options.headless ? sdk::AdClock::EngineFrames : sdk::AdClock::Wall);
+
+  sdk::Analytics::SetOutputFile(engine::Paths::DataFolder() / "analytics.jsonl");
+  sdk::UseLoggingVibrator(settings.GetBool("logVibrator", false));
+
+  scenes::RegisterScenes();
+  int index = scenes::SceneIndexByName(options.scene);
+  if (index < 0) {
+    engine::Log::Error("no scene named '{}'; starting the game", options.scene);
+    index = scenes::kFirstScene;
+  }
+  engine::SceneManager::LoadScene(index);
 }
 
 // Asks for each screenshot during its frame, so that frame's capture writes it.

@@ -113,6 +113,13 @@ void BuildGameScene() {
   gc->SpecialBGTrans = bg.special;
 }
 
+int SceneIndexByName(const std::string& name) {
+  if (name == "game") return kFirstScene;
+  if (name == "ad-test" && SceneManager::IsRegistered(kAdTestScene)) return kAdTestScene;
+  if (name == "native-test" && SceneManager::IsRegistered(kNativeTestScene)) return kNativeTestScene;
+  return -1;
+}
+
 void RegisterScenes() { SceneManager::Register(kGameScene, "Game", BuildGameScene); }
 
 }  // namespace scenes

@@ -1,9 +1,19 @@
 #pragma once
 // The game's scenes by build index.
+
+#include <string>
+
 namespace scenes {
 
 inline constexpr int kSplashScene = 0;
 inline constexpr int kGameScene = 1;
+inline constexpr int kAdTestScene = 10;
+inline constexpr int kNativeTestScene = 11;
+// Where the game starts.
+inline constexpr int kFirstScene = kGameScene;
+
+// "game" (the first scene), "ad-test", "native-test"; -1 for anything else.
+int SceneIndexByName(const std::string& name);
 
 // Registers every scene with the scene manager (once per process is enough;
 // calling again replaces the registrations).
