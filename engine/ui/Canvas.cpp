@@ -98,6 +98,7 @@ void Canvas::RebuildNodes() {
   if (auto* s = GetComponent<CanvasScaler>(); s && s->isActiveAndEnabled()) c.scaler = s;
   Visit(gameObject(), rt, -1, -1);
   c.states.resize(c.nodes.size());
+  c.drawn.assign(c.nodes.size(), Drawn());
 }
 
 int Canvas::Visit(GameObject* go, RectTransform* rt, int parent, int prevSibling) {
@@ -213,9 +214,9 @@ void Canvas::BuildDraw(UIDrawList* list) {
   Cache& c = cache_.value;
   c.hits.clear();
   c.records.clear();
+  c.hits.reserve(c.nodes.size());
+  c.records.reserve(c.nodes.size());
   UIDrawContext ctx;
-  ctx.list = list;
-  ctx.records = &c.records;
   for (size_t i = 0; i < c.nodes.size(); ++i) {
     const Node& n = c.nodes[i];
     NodeState st = n.parent >= 0 ? c.states[static_cast<size_t>(n.parent)] : NodeState{1.0f, true, false, Rect()};
@@ -239,19 +240,40 @@ void Canvas::BuildDraw(UIDrawList* list) {
     }
     c.states[i] = st;
     if (n.graphic == nullptr) continue;
+    ctx.Begin(world);
     if (auto* m = dynamic_cast<Mask*>(n.clipper); m && !m->showMaskGraphic()) {
       // Hidden but still a surface the pointer hits, as the viewport of a scroll view must be.
     } else if (st.alpha > 0.0f) {
-      ctx.graphic = n.graphic;
-      ctx.world = world;
-      ctx.rect = n.rt->rect_;
-      ctx.alpha = st.alpha;
-      ctx.clipped = clipped;
-      ctx.clipRect = clip;
-      n.graphic->Populate(ctx);
+      Drawn& d = c.drawn[i];
+      bool same = d.valid && d.serial == n.graphic->drawSerial() && d.alpha == st.alpha && d.clipped == clipped &&
+                  (!clipped || d.clip == clip) && d.rect == n.rt->rect_ && d.world == world;
+      if (!same) {
+        d.quads.clear();
+        d.records.clear();
+        ctx.out = &d.quads;
+        ctx.records = &d.records;
+        ctx.graphic = n.graphic;
+        ctx.rect = n.rt->rect_;
+        ctx.alpha = st.alpha;
+        ctx.clipped = clipped;
+        ctx.clipRect = clip;
+        n.graphic->Populate(ctx);
+        d.valid = true;
+        d.serial = n.graphic->drawSerial();
+        d.alpha = st.alpha;
+        d.clipped = clipped;
+        d.clip = clip;
+        d.rect = n.rt->rect_;
+        d.world = world;
+      }
+      if (list) {
+        for (const UIQuad& q : d.quads) list->AddQuad(q);
+      }
+      c.records.insert(c.records.end(), d.records.begin(), d.records.end());
     }
     if (n.graphic->raycastTarget() && st.blocks) {
-      c.hits.push_back({n.graphic, n.rt, ScreenBox(world, n.rt->rect_), clipped, clip});
+      Rect box = ctx.rotated() ? ScreenBox(world, n.rt->rect_) : ctx.ToScreen(n.rt->rect_);
+      c.hits.push_back({n.graphic, n.rt, box, clipped, clip});
     }
   }
 }

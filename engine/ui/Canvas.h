@@ -78,6 +78,19 @@ class Canvas : public Component {
     bool clipped;
     Rect clip;  // what this node's children are clipped to
   };
+  // A graphic's finished pieces and what they were made from: unchanged
+  // graphics are not populated again when something else redraws.
+  struct Drawn {
+    std::vector<UIQuad> quads;
+    std::vector<UIDrawRecord> records;
+    bool valid = false;
+    uint64_t serial = 0;
+    Matrix4x4 world;
+    Rect rect;
+    float alpha = 1.0f;
+    bool clipped = false;
+    Rect clip;
+  };
   struct Hit {
     Graphic* graphic;
     RectTransform* rt;
@@ -89,6 +102,7 @@ class Canvas : public Component {
     std::vector<Node> nodes;
     std::vector<GameObject*> kids;  // every child of every node, as last seen
     std::vector<NodeState> states;
+    std::vector<Drawn> drawn;
     std::vector<Hit> hits;
     std::vector<UIDrawRecord> records;
     CanvasScaler* scaler = nullptr;

@@ -11,50 +11,80 @@ namespace engine {
 
 // ---- UIDrawContext ----
 
-Vector2 UIDrawContext::scale() const {
-  Vector3 ax = world.MultiplyVector(Vector3(1, 0, 0));
-  Vector3 ay = world.MultiplyVector(Vector3(0, 1, 0));
-  return {Vector2(ax.x, ax.y).magnitude(), Vector2(ay.x, ay.y).magnitude()};
+void UIDrawContext::Begin(const Matrix4x4& m) {
+  world = m;
+  Vector3 o = m.MultiplyPoint3x4(Vector3::zero());
+  Vector3 ax = m.MultiplyVector(Vector3(1, 0, 0));
+  Vector3 ay = m.MultiplyVector(Vector3(0, 1, 0));
+  origin_ = Vector2(o.x, o.y);
+  // Unrotated elements (nearly all) skip the square roots and the angle.
+  if (ax.y == 0.0f && ay.x == 0.0f) {
+    scale_ = Vector2(ax.x, ay.y);
+    rotation_ = 0.0f;
+  } else {
+    scale_ = Vector2(Vector2(ax.x, ax.y).magnitude(), Vector2(ay.x, ay.y).magnitude());
+    rotation_ = std::atan2(ax.y, ax.x) * Mathf::Rad2Deg;
+  }
 }
 
 void UIDrawContext::AddQuad(UIQuad quad) {
   Rect local = quad.rect;
   if (local.width <= 0.0f || local.height <= 0.0f) return;
-  Vector3 o = world.MultiplyPoint3x4(Vector3::zero());
-  Vector3 ax = world.MultiplyVector(Vector3(1, 0, 0));
-  Vector2 s = scale();
-  if (s.x <= 0.0f || s.y <= 0.0f) return;  // scaled to nothing (a pop-in at 0)
+  if (scale_.x <= 0.0f || scale_.y <= 0.0f) return;  // scaled to nothing (a pop-in at 0)
   // The rectangle unrotated around the element's pivot, turned by the
   // Transform's angle about that pivot.
-  quad.rect = Rect(o.x + local.x * s.x, o.y + local.y * s.y, local.width * s.x, local.height * s.y);
-  quad.pivot = Vector2(-local.x / local.width, -local.y / local.height);
-  quad.rotation = std::atan2(ax.y, ax.x) * Mathf::Rad2Deg;
+  quad.rect = ToScreen(local);
+  if (rotation_ != 0.0f) {
+    quad.pivot = Vector2(-local.x / local.width, -local.y / local.height);
+    quad.rotation = rotation_;
+  }
   quad.color.a *= alpha;
   if (clipped) {
     quad.clipped = true;
     quad.clipRect = clipRect;
+    // Wholly outside the mask (a scroll view's other pages): nothing to draw.
+    if (rotation_ == 0.0f && !quad.rect.Overlaps(clipRect)) return;
   }
   if (records) {
     records->push_back({graphic, quad.rect, quad.color, quad.fillMethod == FillMethod::None ? 1.0f : quad.fillAmount,
                         quad.clipped, quad.clipRect, false});
   }
-  if (list) list->AddQuad(quad);
+  if (out) out->push_back(std::move(quad));
 }
 
 void UIDrawContext::AddText(UIText text) {
-  Vector3 o = world.MultiplyPoint3x4(Vector3::zero());
-  Vector2 s = scale();
-  if (s.x <= 0.0f || s.y <= 0.0f) return;
-  Rect local = text.rect;
-  text.rect = Rect(o.x + local.x * s.x, o.y + local.y * s.y, local.width * s.x, local.height * s.y);
-  text.style.fontSize *= s.y;
-  text.color.a *= alpha;
-  if (clipped) {
-    text.clipped = true;
-    text.clipRect = clipRect;
+  if (scale_.x <= 0.0f || scale_.y <= 0.0f || text.text.empty()) return;
+  Rect px = ToScreen(text.rect);
+  text.style.fontSize *= scale_.y;
+  std::shared_ptr<Font> font = text.font ? text.font : Font::Default();
+  if (records) {
+    Color c = text.color;
+    c.a *= alpha;
+    records->push_back({graphic, px, c, 1.0f, clipped, clipRect, true});
   }
-  if (records) records->push_back({graphic, text.rect, text.color, 1.0f, text.clipped, text.clipRect, true});
-  if (list && !text.text.empty()) list->AddText(text);
+  if (!font->valid()) return;
+  TextLayout layout = font->Layout(text.text, Rect(0, 0, px.width, px.height), text.style);
+  UIQuad style;
+  style.color = text.color;
+  style.texture = font->atlas();
+  style.material = text.material;
+  AddGlyphs(style, layout.glyphs, px.min());
+}
+
+void UIDrawContext::AddGlyphs(const UIQuad& style, const std::vector<TextGlyph>& glyphs, Vector2 offset) {
+  UIQuad q = style;
+  q.color.a *= alpha;
+  if (clipped) {
+    q.clipped = true;
+    q.clipRect = clipRect;
+  }
+  if (out == nullptr) return;
+  for (const TextGlyph& g : glyphs) {
+    q.rect = Rect(g.rect.x + offset.x, g.rect.y + offset.y, g.rect.width, g.rect.height);
+    if (clipped && !q.rect.Overlaps(clipRect)) continue;
+    q.uv = g.uv;
+    out->push_back(q);
+  }
 }
 
 // ---- Graphic ----
@@ -74,7 +104,10 @@ void Graphic::OnDisable() {
   RelayoutParent();
 }
 
-void Graphic::Redraw() { UISystem::DrawChanged(); }
+void Graphic::Redraw() {
+  ++drawSerial_;
+  UISystem::DrawChanged();
+}
 
 void Graphic::RelayoutParent() {
   if (gameObject() == nullptr) return;

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/UIDrawList.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,9 @@ struct UIDrawRecord {
 // mask clip applied.
 class UIDrawContext {
  public:
-  UIDrawList* list = nullptr;
+  // Where the finished pieces go (the canvas keeps them per graphic and hands
+  // them to the draw list).
+  std::vector<UIQuad>* out = nullptr;
   std::vector<UIDrawRecord>* records = nullptr;
   const Graphic* graphic = nullptr;
   Matrix4x4 world;  // element space to screen pixels
@@ -43,12 +46,29 @@ class UIDrawContext {
   bool clipped = false;
   Rect clipRect;
 
+  // Takes the element's placement; the canvas calls it before Populate.
+  void Begin(const Matrix4x4& toScreen);
   // `quad.rect` is in element space; its colour is final but for the group alpha.
   void AddQuad(UIQuad quad);
   // `text.rect` in element space; the font size is in canvas units.
   void AddText(UIText text);
+  // Glyphs already laid out in screen pixels (a text's cached layout).
+  void AddGlyphs(const UIQuad& style, const std::vector<TextGlyph>& glyphs, Vector2 offset);
   // Screen pixels per element unit (the canvas scale times the Transform scales).
-  Vector2 scale() const;
+  Vector2 scale() const { return scale_; }
+  bool rotated() const { return rotation_ != 0.0f; }
+  // Where the element's pivot is on the screen.
+  Vector2 origin() const { return origin_; }
+  // An element-space rectangle in screen pixels (before any rotation).
+  Rect ToScreen(const Rect& local) const {
+    return Rect(origin_.x + local.x * scale_.x, origin_.y + local.y * scale_.y, local.width * scale_.x,
+                local.height * scale_.y);
+  }
+
+ private:
+  Vector2 origin_;
+  Vector2 scale_{1.0f, 1.0f};
+  float rotation_ = 0.0f;
 };
 
 class Graphic : public Component {
@@ -84,6 +104,8 @@ class Graphic : public Component {
 
   // Draws into the canvas's list; the canvas calls it when something changed.
   virtual void Populate(UIDrawContext& context) const = 0;
+  // Grows with every change of what this graphic draws.
+  uint64_t drawSerial() const { return drawSerial_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -91,7 +113,7 @@ class Graphic : public Component {
 
  protected:
   // Something drawn changed.
-  static void Redraw();
+  void Redraw();
   // This graphic's natural size changed.
   void RelayoutParent();
   Color drawColor() const { return color_ * tint_; }
@@ -99,6 +121,7 @@ class Graphic : public Component {
  private:
   Color color_ = Color::white();
   Color tint_ = Color::white();
+  uint64_t drawSerial_ = 1;
   bool raycastTarget_ = true;
   std::shared_ptr<Material> material_;
 };

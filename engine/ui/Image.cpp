@@ -102,7 +102,7 @@ void Image::Populate(UIDrawContext& context) const {
     q.fillOrigin = fillOrigin_;
     q.fillClockwise = fillClockwise_;
   }
-  context.AddQuad(q);
+  context.AddQuad(std::move(q));
 }
 
 void Image::PopulateSliced(UIDrawContext& context, const Rect& r) const {

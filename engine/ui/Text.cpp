@@ -6,6 +6,7 @@
 namespace engine {
 
 void Text::Changed() {
+  ++version_;
   Redraw();
   RelayoutParent();
 }
@@ -25,6 +26,7 @@ void Text::SetFontSize(int size) {
 void Text::SetAlignment(TextAnchor alignment) {
   if (alignment == alignment_) return;
   alignment_ = alignment;
+  ++version_;
   Redraw();
 }
 
@@ -84,17 +86,35 @@ float Text::preferredHeight() const {
 
 void Text::Populate(UIDrawContext& context) const {
   if (text_.empty()) return;
-  UIText t;
-  t.text = text_;
-  t.rect = context.rect;
-  t.color = drawColor();
-  t.style.fontSize = static_cast<float>(fontSize_);
-  t.style.alignment = alignment_;
-  t.style.wrap = wrap_;
-  t.style.lineSpacing = lineSpacing_;
-  t.font = usedFont();
-  t.material = material();
-  context.AddText(std::move(t));
+  Vector2 scale = context.scale();
+  if (scale.x <= 0.0f || scale.y <= 0.0f) return;
+  Rect px = context.ToScreen(context.rect);
+  float size = static_cast<float>(fontSize_) * scale.y;
+  std::shared_ptr<Font> font = usedFont();
+  Laid& l = laid_.value;
+  if (l.font != font.get() || l.version != version_ || l.size != size || l.width != px.width || l.height != px.height) {
+    TextStyle style;
+    style.fontSize = size;
+    style.alignment = alignment_;
+    style.wrap = wrap_;
+    style.lineSpacing = lineSpacing_;
+    l.glyphs = font->Layout(text_, Rect(0, 0, px.width, px.height), style).glyphs;
+    l.font = font.get();
+    l.version = version_;
+    l.size = size;
+    l.width = px.width;
+    l.height = px.height;
+  }
+  UIQuad style;
+  style.color = drawColor();
+  style.texture = font->atlas();
+  style.material = material();
+  if (context.records) {
+    Color c = style.color;
+    c.a *= context.alpha;
+    context.records->push_back({this, px, c, 1.0f, context.clipped, context.clipRect, true});
+  }
+  context.AddGlyphs(style, l.glyphs, px.min());
 }
 
 }  // namespace engine

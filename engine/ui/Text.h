@@ -5,6 +5,10 @@
 // height at the element's width).
 #include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UITypes.h"
+
+#include <cstdint>
+#include <vector>
 
 #include <memory>
 #include <string>
@@ -39,6 +43,16 @@ class Text : public Graphic {
 
  private:
   void Changed();
+  // The last layout, in pixels from the rectangle's lower-left corner: an
+  // unchanged text is not laid out again when something else redraws.
+  struct Laid {
+    const Font* font = nullptr;
+    uint64_t version = 0;
+    float size = 0.0f, width = 0.0f, height = 0.0f;
+    std::vector<TextGlyph> glyphs;
+  };
+  mutable Transient<Laid> laid_;
+  uint64_t version_ = 1;
   std::string text_;
   int fontSize_ = 40;
   TextAnchor alignment_ = TextAnchor::UpperLeft;

@@ -108,6 +108,9 @@ TEST_F(UITest, DrawListIsRebuiltOnlyWhenSomethingChanged) {
     EXPECT_EQ(UISystem::drawBuilds(), n + 1) << c.what << " settles";
   }
   EXPECT_EQ(RenderSystem::ui().itemCount(), 19);
+  auto recoloured = RecordsOf(canvas, images[3]);
+  ASSERT_EQ(recoloured.size(), 1u);
+  EXPECT_EQ(recoloured[0].color, Color::red()) << "a changed graphic is drawn anew, the others from their last pieces";
   auto moved = RecordsOf(canvas, images[6]);
   ASSERT_EQ(moved.size(), 1u);
   ExpectRectNear(moved[0].rect, Rect(5, 5, 10, 10));
