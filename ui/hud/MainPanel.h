@@ -21,14 +21,24 @@ class MainPanel : public engine::Component {
   engine::Handle<engine::GameObject> rewardLevel;
   engine::Handle<engine::GameObject> commonLevel;
 
+  // Looks of the energy bar, both optional: the step marks shown while
+  // energy is gathered, and the glow shown while the special state drains it.
+  engine::Handle<engine::GameObject> trans_EnergySteps;
+  engine::Handle<engine::Image> img_EnergyGlow;
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void OnDestroy() override;
 
   void Init();
   void ChangeEnergy();
   void EnterSpecialState();
   void UpdateLevelProgress(float fillAmout);
   void OnClickBtnPause();
+
+ private:
+  void UpdateEnergyLook();
+  float glowClock_ = 0.0f;
 };

@@ -1,0 +1,25 @@
+#pragma once
+// The screen over a freshly built level: tap to start the run, open the skin
+// shop, or switch haptic feedback on and off.
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class Button;
+}
+
+class StartPanel : public engine::Component {
+ public:
+  engine::Handle<engine::Button> btn_Customize;
+  engine::Handle<engine::Button> btn_Vibrate;     // shown while vibration is on
+  engine::Handle<engine::Button> btn_NotVibrate;  // shown while vibration is off
+
+  void Awake() override;
+
+  // Bound by the scene to the control that starts the run.
+  void StartGame();
+
+ private:
+  void OnClickBtnCustomize();
+  void OnClick_BtnVibrate();
+};
