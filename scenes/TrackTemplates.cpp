@@ -88,7 +88,6 @@ GameObject* BuildGround(const std::string& name, float length, const Color& colo
 // thin one drops between them. Solid ends give room to reshape.
 GameObject* BuildBridge(const std::string& name, float railLength, float gap, const Color& color, GameObject* diamond) {
   constexpr float kEnd = 2.0f;
-  float length = kEnd + railLength + kEnd;
   GameObject* root = Piece(name, SubstanceType::Straight);
   GameObject* g = kit::Child("Bridge", root, Vector3(0.0f, -GroundTop, 0.0f));
   g->SetTag("Bridge");

@@ -1,5 +1,6 @@
 #include "TrackFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "track/Substance.h"
