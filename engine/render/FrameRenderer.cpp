@@ -142,9 +142,16 @@ void FrameRenderer::DrawScene(RenderDevice& device, const RenderFrame& frame) {
     size_t j = i;
     matrices_.clear();
     while (j < opaque_.size() && opaque_[j]->mesh == opaque_[i]->mesh && opaque_[j]->material == opaque_[i]->material) {
-      matrices_.push_back(opaque_[j]->world);
       ++j;
     }
+    // Near to far inside the batch, so the depth test rejects hidden pixels
+    // before they are shaded (a large win on software rasterisers).
+    std::sort(opaque_.begin() + static_cast<std::ptrdiff_t>(i), opaque_.begin() + static_cast<std::ptrdiff_t>(j),
+              [&](const DrawItem* a, const DrawItem* b) {
+                return Vector3::Dot(a->world.GetPosition() - cam.position, forward) <
+                       Vector3::Dot(b->world.GetPosition() - cam.position, forward);
+              });
+    for (size_t k = i; k < j; ++k) matrices_.push_back(opaque_[k]->world);
     device.DrawMesh(*opaque_[i]->mesh, *opaque_[i]->material, matrices_.data(), static_cast<int>(matrices_.size()));
     ++stats_.opaqueBatches;
     i = j;

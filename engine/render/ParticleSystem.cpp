@@ -13,7 +13,14 @@ void ParticleSystem::Awake() {
     auto* r = gameObject()->AddComponent<ParticleSystemRenderer>();
     r->SetSharedMaterial(Material::Create("Particles"));
   }
-  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnEnable() {
+  // Pooled effects are switched off and on again: each activation starts afresh.
+  if (playOnAwake) {
+    Stop(true);
+    Play();
+  }
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime); }

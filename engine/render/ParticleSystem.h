@@ -36,7 +36,7 @@ class ParticleSystem : public Component {
   // One cycle; a looping system starts the next at once.
   float duration = 1.0f;
   bool looping = true;
-  bool playOnAwake = true;
+  bool playOnAwake = true;  // starts (afresh) whenever the object becomes active
   float startLifetime = 1.0f;
   float startSpeed = 5.0f;
   float startSize = 0.2f;
@@ -78,6 +78,7 @@ class ParticleSystem : public Component {
   void AppendSprites(std::vector<ParticleSprite>& out) const;
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
  private:

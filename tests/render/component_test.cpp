@@ -158,6 +158,12 @@ TEST_F(Particles, BurstsLiveTheirLifetimeAndOneShotsEnd) {
   ps->Play();
   ps->Simulate(0.01f);
   EXPECT_EQ(ps->particleCount(), 20);
+  // A pooled effect switched off and on plays again from the start.
+  ps->gameObject()->SetActive(false);
+  ps->gameObject()->SetActive(true);
+  EXPECT_EQ(ps->particleCount(), 0);
+  ps->Simulate(0.01f);
+  EXPECT_EQ(ps->particleCount(), 20);
 }
 
 TEST_F(Particles, ContinuousEmissionLoopsAtItsRateUntilStopped) {

@@ -233,3 +233,49 @@ TEST_F(GLRender, ScreenshotIsAPngOfTheDrawnFrame) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The same shaders must build for phones: an OpenGL ES 3.0 context, where Mesa offers one.
+TEST_F(GLRender, ShadersBuildAndDrawOnOpenGLES3) {
+  SDL_GLContext desktop = SDL_GL_GetCurrentContext();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_Window* window = SDL_CreateWindow("es", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_GLContext es = SDL_GL_CreateContext(window);
+  if (!es) {
+    SDL_DestroyWindow(window);
+    SDL_GL_MakeCurrent(gl_->window, desktop);
+    GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << SDL_GetError();
+  }
+  {
+    auto device = RenderDevice::CreateOpenGL(true);
+    ASSERT_NE(device, nullptr);
+    EXPECT_STREQ(device->name(), "OpenGL ES 3.0");
+    auto box = Primitives::Box();
+    Material red(Shader::Standard(), Color(1, 0, 0));
+    RenderFrame f;
+    f.width = f.height = 64;
+    f.camera.position = Vector3(0, 0, -3);
+    f.camera.backgroundColor = Color::black();
+    f.light.direction = Vector3(0, 0, 1);  // straight at the face we see
+    f.items.push_back({box.get(), &red, Matrix4x4::identity()});
+    FrameRenderer fr;
+    fr.Draw(*device, f);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(device->ReadPixels(64, 64, px));
+    const uint8_t* centre = &px[(32 * 64 + 32) * 4];
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 30);
+    EXPECT_EQ(px[0], 0);  // corner: background
+  }
+  SDL_GL_DeleteContext(es);
+  SDL_DestroyWindow(window);
+  SDL_GL_MakeCurrent(gl_->window, desktop);
+}
+
+}  // namespace
+}  // namespace engine
