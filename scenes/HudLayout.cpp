@@ -1,0 +1,334 @@
+#include "scenes/HudLayout.h"
+
+#include "engine/core/Log.h"
+#include "engine/math/Color.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+#include "ui/hud/GlobalPanel.h"
+#include "ui/hud/MainPanel.h"
+#include "ui/hud/PausePanel.h"
+#include "ui/hud/RestartPanel.h"
+#include "ui/hud/RevivePanel.h"
+#include "ui/screens/StartPanel.h"
+#include "world/VibrateManager.h"
+
+#include <functional>
+#include <string>
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+// ---- palette: bright and soft, readable over the sky gradient ----
+const Color kInk = Color::FromBytes(48, 54, 92);
+const Color kWhite = Color::white();
+const Color kDim(0.0f, 0.0f, 0.0f, 0.55f);
+const Color kGreen = Color::FromBytes(76, 205, 112);
+const Color kOrange = Color::FromBytes(255, 150, 50);
+const Color kPurple = Color::FromBytes(150, 110, 250);
+const Color kGold = Color::FromBytes(255, 196, 52);
+const Color kTrack(0.12f, 0.14f, 0.28f, 0.45f);
+const Color kGrey = Color::FromBytes(150, 150, 168);
+
+// ---- small builders ----
+
+RectTransform* Rt(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot(pivot);
+  rt->SetAnchoredPosition(pos);
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+// Centred on the parent's centre.
+RectTransform* Centred(const char* name, Transform* parent, Vector2 pos, Vector2 size) {
+  return Rt(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+}
+
+RectTransform* Filling(const char* name, Transform* parent, float inset = 0.0f) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->Stretch();
+  rt->SetOffsetMin({inset, inset});
+  rt->SetOffsetMax({-inset, -inset});
+  return rt;
+}
+
+// Decoration never takes a tap; only the controls below do.
+Image* Picture(RectTransform* rt, const char* sprite, const Color& color, bool taps = false) {
+  auto* img = rt->gameObject()->AddComponent<Image>();
+  if (sprite != nullptr) img->SetSprite(Sprites::Get(sprite));
+  img->SetColor(color);
+  img->SetRaycastTarget(taps);
+  return img;
+}
+
+Image* Panel(RectTransform* rt, const Color& color, bool taps = false) {
+  Image* img = Picture(rt, "rounded", color, taps);
+  img->SetType(Image::Type::Sliced);
+  return img;
+}
+
+Text* Label(RectTransform* rt, const std::string& s, int size, const Color& color,
+            TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
+  auto* t = rt->gameObject()->AddComponent<Text>();
+  t->SetText(s);
+  t->SetFontSize(size);
+  t->SetColor(color);
+  t->SetAlignment(align);
+  t->SetWrap(false);
+  t->SetFontStyle(bold ? Text::FontStyle::Bold : Text::FontStyle::Normal);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
+// A big rounded button with a caption: thumb-sized on a phone.
+Button* BigButton(const char* name, Transform* parent, Vector2 pos, Vector2 size, const Color& color,
+                  const std::string& caption) {
+  RectTransform* rt = Centred(name, parent, pos, size);
+  Panel(rt, color, true);
+  auto* b = rt->gameObject()->AddComponent<Button>();
+  Label(Filling("Text", rt->transform()), caption, 64, kWhite);
+  return b;
+}
+
+// A round icon button.
+Button* RoundButton(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, float size,
+                    const Color& color) {
+  RectTransform* rt = Rt(name, parent, anchor, pivot, pos, {size, size});
+  Picture(rt, "circle", color, true);
+  return rt->gameObject()->AddComponent<Button>();
+}
+
+// A dark veil over the game that also keeps taps off the HUD beneath.
+void Dim(Transform* panel) { Picture(Filling("Dim", panel), "white", kDim, true); }
+
+// A centred white card with a title at its top.
+RectTransform* Card(Transform* panel, Vector2 pos, Vector2 size, const std::string& title) {
+  RectTransform* card = Centred("Card", panel, pos, size);
+  Panel(card, kWhite);
+  Label(Rt("Title", card->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {size.x - 80, 120}), title, 84, kInk);
+  return card;
+}
+
+GameObject* FindPanel(GameObject* canvas, const char* name) {
+  Transform* t = canvas->transform()->Find(name);
+  if (t == nullptr) {
+    Log::Error("HUD layout: the canvas has no panel '{}'", name);
+    return nullptr;
+  }
+  return t->gameObject();
+}
+
+// ---- the panels ----
+
+void BuildMainPanel(GameObject* panel) {
+  Transform* root = panel->transform();
+  const Vector2 top{0.5f, 1.0f};
+
+  // Pause, top left: a white disc with two bars.
+  Button* pause = RoundButton("btn_Pause", root, {0.0f, 1.0f}, {0.0f, 1.0f}, {40, -70}, 140, Color(1, 1, 1, 0.92f));
+  for (float x : {-17.0f, 17.0f}) {
+    Picture(Centred("Bar", pause->transform(), {x, 0}, {20, 62}), nullptr, kInk);
+  }
+
+  Text* caption = Label(Rt("text_Level", root, top, top, {0, -70}, {640, 96}), "Level 1", 72, kInk);
+
+  // Normal levels: progress under the caption, the energy bar beneath it.
+  RectTransform* common = Filling("commonLevel", root);
+  RectTransform* progress = Rt("LevelProgress", common->transform(), top, top, {0, -180}, {620, 44});
+  Picture(progress, "rounded", kTrack);
+  Image* progressFill = Picture(Filling("img_LevelProgressFill", progress->transform(), 7), "rounded", kGreen);
+  progressFill->SetType(Image::Type::Filled);
+  progressFill->SetFillMethod(FillMethod::Horizontal);
+  progressFill->SetFillOrigin(FillOrigin::Left);
+  progressFill->SetFillAmount(0.0f);
+
+  RectTransform* energy = Rt("EnergyBar", common->transform(), top, top, {30, -262}, {540, 60});
+  Image* glow = Picture(Filling("img_EnergyGlow", energy->transform(), -18), "rounded", Color(1.0f, 0.86f, 0.3f, 0.7f));
+  glow->gameObject()->SetActive(false);
+  Picture(Filling("Back", energy->transform()), "rounded", kTrack);
+  Image* energyFill = Picture(Filling("img_EnergyFill", energy->transform(), 8), "rounded", kGold);
+  energyFill->SetType(Image::Type::Filled);
+  energyFill->SetFillMethod(FillMethod::Horizontal);
+  energyFill->SetFillOrigin(FillOrigin::Left);
+  energyFill->SetFillAmount(0.0f);
+  // Seven marks split the bar into the eight wall passes that fill it.
+  RectTransform* steps = Filling("EnergySteps", energy->transform(), 8);
+  const float inner = 540.0f - 16.0f;
+  for (int i = 1; i < 8; ++i) {
+    RectTransform* mark = Rt("Step", steps->transform(), {0.0f, 0.5f}, {0.5f, 0.5f},
+                             {inner * static_cast<float>(i) / 8.0f, 0}, {6, 44 - 8});
+    Picture(mark, nullptr, Color(0.12f, 0.14f, 0.28f, 0.55f));
+  }
+  Picture(Rt("Icon", energy->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {-44, 0}, {92, 92}), "star", kGold);
+
+  // Reward levels: a gold ribbon instead of the bars.
+  RectTransform* reward = Filling("rewardLevel", root);
+  RectTransform* ribbon = Rt("Ribbon", reward->transform(), top, top, {0, -176}, {600, 110});
+  Panel(ribbon, kGold);
+  Label(Filling("Text", ribbon->transform()), "BONUS LEVEL", 58, kWhite);
+  for (float x : {-340.0f, 340.0f}) {
+    Picture(Centred("Star", ribbon->transform(), {x, 0}, {90, 90}), "star", kGold);
+  }
+  reward->gameObject()->SetActive(false);
+
+  auto* hud = panel->AddComponent<MainPanel>();
+  hud->btn_Pause = pause;
+  hud->text_Level = caption;
+  hud->img_EnergyFill = energyFill;
+  hud->img_LevelProgressFill = progressFill;
+  hud->rewardLevel = reward->gameObject();
+  hud->commonLevel = common->gameObject();
+  hud->trans_EnergySteps = steps->gameObject();
+  hud->img_EnergyGlow = glow;
+}
+
+HudLayout BuildGlobalPanel(GameObject* panel) {
+  Transform* root = panel->transform();
+  RectTransform* pill = Rt("Coins", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40, -80}, {320, 120});
+  Panel(pill, Color(0.0f, 0.0f, 0.0f, 0.32f));
+  RectTransform* icon = Rt("CoinIcon", pill->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {62, 0}, {96, 96});
+  Picture(icon, "coin", kWhite);
+  Text* coins = Label(Rt("text_Coin", pill->transform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-30, 0}, {180, 100}), "0", 64,
+                      kWhite, TextAnchor::MiddleRight);
+  RectTransform* flyFrom = Centred("CoinEffectPos", root, {0, 0}, {10, 10});
+
+  panel->AddComponent<GlobalPanel>()->text_Coin = coins;
+  return HudLayout{icon->transform(), flyFrom->transform()};
+}
+
+void BuildPausePanel(GameObject* panel) {
+  Transform* root = panel->transform();
+  Dim(root);
+  RectTransform* card = Card(root, {0, 0}, {840, 780}, "PAUSED");
+  auto* pause = panel->AddComponent<PausePanel>();
+  pause->btn_Resume = BigButton("btn_Resume", card->transform(), {0, 20}, {640, 180}, kGreen, "RESUME");
+  pause->btn_Home = BigButton("btn_Home", card->transform(), {0, -220}, {640, 180}, kOrange, "HOME");
+}
+
+void BuildRevivePanel(GameObject* panel) {
+  Transform* root = panel->transform();
+  Dim(root);
+  RectTransform* card = Card(root, {0, 40}, {840, 1080}, "CONTINUE?");
+  Transform* c = card->transform();
+
+  // The countdown runs down a ring around the revive button.
+  const Vector2 middle{0, 20};
+  Picture(Centred("RingTrack", c, middle, {500, 500}), "ring", Color(0.0f, 0.0f, 0.0f, 0.1f));
+  Image* ring = Picture(Centred("img_CountDown", c, middle, {500, 500}), "ring", kOrange);
+  ring->SetType(Image::Type::Filled);
+  ring->SetFillMethod(FillMethod::Radial360);
+  ring->SetFillOrigin(FillOrigin::RadialTop);
+  ring->SetFillClockwise(false);  // the lit part shrinks clockwise, as a clock hand runs
+
+  Button* revive = RoundButton("btn_Revive", c, {0.5f, 0.5f}, {0.5f, 0.5f}, middle, 350, kGreen);
+  RectTransform* arrow = Centred("Icon", revive->transform(), {0, 40}, {150, 150});
+  arrow->transform()->SetLocalEulerAngles({0, 0, 90});  // pointing up: back on the track
+  Picture(arrow, "arrow", kWhite);
+  Label(Centred("Text", revive->transform(), {0, -80}, {300, 80}), "REVIVE", 52, kWhite);
+
+  Label(Centred("Hint", c, {0, -300}, {720, 70}), "Watch a video to keep running", 40, kGrey,
+        TextAnchor::MiddleCenter, false);
+
+  // A quiet text link, so the revive stays the obvious choice.
+  RectTransform* skipRt = Centred("btn_Skip", c, {0, -430}, {460, 110});
+  Text* skipText = Label(skipRt, "No, thanks", 54, kGrey);
+  skipText->SetRaycastTarget(true);
+  Button* skip = skipRt->gameObject()->AddComponent<Button>();
+
+  auto* revivePanel = panel->AddComponent<RevivePanel>();
+  revivePanel->img_CountDown = ring;
+  revivePanel->btn_Revive = revive;
+  revivePanel->btn_Skip = skip;
+}
+
+void BuildRestartPanel(GameObject* panel) {
+  Transform* root = panel->transform();
+  Dim(root);
+  RectTransform* card = Card(root, {0, 0}, {840, 660}, "OOPS!");
+  Label(Centred("Hint", card->transform(), {0, 90}, {720, 80}), "You fell off the track", 46, kGrey,
+        TextAnchor::MiddleCenter, false);
+  panel->AddComponent<RestartPanel>()->btn_Restart =
+      BigButton("btn_Restart", card->transform(), {0, -140}, {640, 180}, kGreen, "RESTART");
+}
+
+// The vibration switch: a phone with its buzz marks; "off" greys it and strikes it through.
+Button* VibrateButton(const char* name, Transform* root, bool on) {
+  Button* b = RoundButton(name, root, {0.0f, 1.0f}, {0.0f, 1.0f}, {40, -70}, 140, Color(1, 1, 1, 0.92f));
+  Color ink = on ? kInk : kGrey;
+  Picture(Centred("Phone", b->transform(), {0, 0}, {44, 74}), nullptr, ink);
+  for (float x : {-40.0f, 40.0f}) Picture(Centred("Buzz", b->transform(), {x, 0}, {8, 40}), nullptr, ink);
+  if (!on) {
+    RectTransform* slash = Centred("Slash", b->transform(), {0, 0}, {12, 110});
+    slash->transform()->SetLocalEulerAngles({0, 0, 45});
+    Picture(slash, nullptr, Color::FromBytes(235, 80, 80));
+  }
+  return b;
+}
+
+void BuildStartPanel(GameObject* panel) {
+  Transform* root = panel->transform();
+
+  // The whole lower part of the screen starts the run.
+  RectTransform* tapArea = RectTransform::Create("TapArea", root);
+  tapArea->SetAnchors({0.0f, 0.0f}, {1.0f, 0.62f});
+  tapArea->SetOffsetMin({0, 0});
+  tapArea->SetOffsetMax({0, 0});
+  Picture(tapArea, "white", Color(1, 1, 1, 0), true);
+  Button* tap = tapArea->gameObject()->AddComponent<Button>();
+
+  RectTransform* hint = Rt("TapHint", root, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, 560}, {800, 120});
+  Label(hint, "TAP TO START", 80, kInk);
+  Tweens::Scale(hint->transform(), 1.08f, 0.6f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
+
+  auto* start = panel->AddComponent<StartPanel>();
+  start->btn_Customize = BigButton("btn_Customize", root, {0, 0}, {480, 160}, kPurple, "SKINS");
+  RectTransform* customize = start->btn_Customize->GetComponent<RectTransform>();
+  customize->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+  customize->SetAnchoredPosition({0, 250});
+
+  start->btn_Vibrate = VibrateButton("btn_Vibrate", root, true);
+  start->btn_NotVibrate = VibrateButton("btn_NotVibrate", root, false);
+  // The switch lives for the whole process; a rebuilt scene shows where it stands.
+  start->btn_Vibrate->gameObject()->SetActive(VibrateManager::isVibrate);
+  start->btn_NotVibrate->gameObject()->SetActive(!VibrateManager::isVibrate);
+
+  Handle<StartPanel> self(start);
+  tap->onClick.Add([self] {
+    if (StartPanel* p = self.get()) p->StartGame();
+  });
+}
+
+
+// Builds a panel while it is hidden, so that its component wakes up only
+// once its fields are set (GlobalPanel is visible from the start).
+void BuildHidden(GameObject* canvas, const char* name, const std::function<void(GameObject*)>& build) {
+  GameObject* panel = FindPanel(canvas, name);
+  if (panel == nullptr) return;
+  bool shown = panel->activeSelf();
+  panel->SetActive(false);
+  build(panel);
+  panel->SetActive(shown);
+}
+
+}  // namespace
+
+HudLayout BuildHudPanels(GameObject* canvas) {
+  HudLayout layout;
+  if (canvas == nullptr) return layout;
+  BuildHidden(canvas, "MainPanel", BuildMainPanel);
+  BuildHidden(canvas, "PausePanel", BuildPausePanel);
+  BuildHidden(canvas, "RevivePanel", BuildRevivePanel);
+  BuildHidden(canvas, "RestartPanel", BuildRestartPanel);
+  BuildHidden(canvas, "StartPanel", BuildStartPanel);
+  BuildHidden(canvas, "GlobalPanel", [&layout](GameObject* p) { layout = BuildGlobalPanel(p); });
+  return layout;
+}
+
+}  // namespace scenes

@@ -1,0 +1,188 @@
+// The level HUD and the coin counter.
+#include "HudFixture.h"
+
+#include <functional>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct HeaderCase {
+  int level;
+  bool reward;
+};
+
+class HeaderTest : public HudTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+// A reward level shows only its ribbon and leaves both bars as they were; a
+// normal level shows the bars and resets them.
+TEST_P(HeaderTest, HeaderFollowsTheLevelKind) {
+  const HeaderCase c = GetParam();
+  StartScene(c.level);
+  auto* main = PanelComponent<MainPanel>("MainPanel");
+  main->img_EnergyFill->SetFillAmount(0.5f);
+  main->img_LevelProgressFill->SetFillAmount(0.4f);
+  StartRun();
+  Run(0.3f);
+  EXPECT_EQ(hud->text_Level->text(), "Level " + std::to_string(c.level));
+  EXPECT_EQ(hud->rewardLevel->activeSelf(), c.reward);
+  EXPECT_EQ(hud->commonLevel->activeSelf(), !c.reward);
+  EXPECT_FLOAT_EQ(hud->img_LevelProgressFill->fillAmount(), c.reward ? 0.4f : 0.0f);
+  EXPECT_FLOAT_EQ(EnergyFill(), c.reward ? 0.5f : 0.0f);
+  if (!c.reward) {
+    EXPECT_TRUE(hud->img_EnergyFill->gameObject()->activeInHierarchy());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HeaderTest, ::testing::Values(HeaderCase{6, true}, HeaderCase{7, false}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(HudTest, EnergyBarTweensToEachStepAndBackToEmptyOnAHit) {
+  StartScene(2);
+  StartRun();
+  for (int i = 0; i < 3; ++i) gc->AddEnergy();  // three clean wall passes
+  Frames(1);
+  EXPECT_GT(EnergyFill(), 0.0f);
+  EXPECT_LT(EnergyFill(), 0.375f) << "the step is tweened, not jumped to";
+  Run(0.15f);
+  EXPECT_FLOAT_EQ(EnergyFill(), 0.375f);
+  EXPECT_TRUE(hud->trans_EnergySteps->activeInHierarchy()) << "the eight steps show while filling";
+
+  // What the runner does when the body hits a wall.
+  PlayerData::GetInstance()->Energy = 0;
+  hud->ChangeEnergy();
+  Frames(1);
+  EXPECT_GT(EnergyFill(), 0.0f);
+  Run(0.15f);
+  EXPECT_FLOAT_EQ(EnergyFill(), 0.0f);
+}
+
+TEST_F(HudTest, FullBarDrainsOverEightSecondsOfGameTimeThenEndsTheSpecialState) {
+  StartScene(3);
+  StartRun();
+  PlayerData* data = PlayerData::GetInstance();
+  for (int i = 0; i < 8; ++i) gc->AddEnergy();
+  ASSERT_TRUE(data->IsSpecialState);
+  EXPECT_FLOAT_EQ(EnergyFill(), 1.0f);
+  EXPECT_EQ(data->Energy, 0);
+
+  Run(4.0f);
+  EXPECT_NEAR(EnergyFill(), 0.5f, 0.01f) << "a linear drain, not the eighth step's tween";
+  EXPECT_TRUE(hud->img_EnergyGlow->gameObject()->activeInHierarchy()) << "the bar glows while draining";
+  EXPECT_FALSE(hud->trans_EnergySteps->activeInHierarchy());
+  Run(3.9f);
+  EXPECT_TRUE(data->IsSpecialState);
+  EXPECT_GT(EnergyFill(), 0.0f);
+  Run(0.15f);
+  EXPECT_FALSE(data->IsSpecialState);
+  EXPECT_FLOAT_EQ(EnergyFill(), 0.0f);
+  Frames(1);
+  EXPECT_FALSE(hud->img_EnergyGlow->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(hud->trans_EnergySteps->activeInHierarchy());
+}
+
+// The pause button and resume, by tap and by the back key (Esc): the drain
+// stands still while paused and goes on from where it stood.
+class PauseTest : public HudTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PauseTest, PauseFreezesTheDrainAndResumeLeavesItUnchanged) {
+  const bool backKey = GetParam();
+  StartScene(4);
+  StartRun();
+  for (int i = 0; i < 8; ++i) gc->AddEnergy();
+  Run(2.0f);
+  auto* pause = PanelComponent<PausePanel>("PausePanel");
+  if (backKey) {
+    BackKey();
+  } else {
+    Tap(hud->btn_Pause.get());
+  }
+  ASSERT_TRUE(Panel("PausePanel")->activeSelf());
+  EXPECT_EQ(Time::timeScale, 0.0f);
+  EXPECT_TRUE(Ad(MoPubAdUnit::InterstitialAdUnits)->isVisible) << "an interstitial is wished for";
+  const float held = EnergyFill();
+
+  Run(3.0f);
+  EXPECT_EQ(EnergyFill(), held);
+  EXPECT_TRUE(PlayerData::GetInstance()->IsSpecialState);
+  if (backKey) {
+    BackKey();
+  } else {
+    Tap(pause->btn_Resume.get());
+  }
+  EXPECT_FALSE(Panel("PausePanel")->activeSelf());
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  EXPECT_NEAR(EnergyFill(), held, 0.125f * 2.0f * kFrame);
+
+  // Six more seconds of game time end the eight.
+  Run(5.9f);
+  EXPECT_TRUE(PlayerData::GetInstance()->IsSpecialState);
+  Run(0.2f);
+  EXPECT_FALSE(PlayerData::GetInstance()->IsSpecialState);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PauseTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "BackKey" : "Taps"; });
+
+TEST_F(HudTest, BackKeyDoesNothingWhileAPanelCoversTheHud) {
+  StartScene(2);
+  StartRun();
+  gc->Fail();  // nothing loaded: the restart panel covers the HUD
+  Frames(1);
+  ASSERT_TRUE(Panel("RestartPanel")->activeSelf());
+  BackKey();
+  EXPECT_FALSE(Panel("PausePanel")->activeSelf());
+  EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+TEST_F(HudTest, CoinCounterStartsLateAndRunsForOneSecond) {
+  StartScene(2, 120);
+  Run(2.0f);
+  ASSERT_EQ(CoinText(), "120") << "the counter counts up to the saved balance when first shown";
+
+  PlayerData::GetInstance()->SetCoin(220);
+  Run(0.65f);
+  EXPECT_EQ(CoinText(), "120");
+  Run(0.15f);
+  int shown = std::stoi(CoinText());
+  EXPECT_GT(shown, 120);
+  EXPECT_LT(shown, 220);
+  Run(0.7f);
+  EXPECT_LT(std::stoi(CoinText()), 220) << "still counting 1.5 s after the change";
+  Run(0.25f);
+  EXPECT_EQ(CoinText(), "220");
+}
+
+struct OverlapCase {
+  const char* name;
+  int first, second;
+  float gap;  // seconds between the two changes
+};
+
+class CoinOverlapTest : public HudTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+// Two counters run at once; the one started last ends last, on its balance,
+// whether it counts up or down.
+TEST_P(CoinOverlapTest, LastBalanceStaysOnScreen) {
+  const OverlapCase c = GetParam();
+  StartScene(2, 120);
+  Run(2.0f);
+  PlayerData* data = PlayerData::GetInstance();
+  data->SetCoin(c.first);
+  Run(c.gap);
+  data->SetCoin(c.second);
+  Run(1.6f);
+  EXPECT_NE(CoinText(), std::to_string(c.second)) << "the second counter is still running";
+  Run(0.3f);
+  EXPECT_EQ(CoinText(), std::to_string(c.second));
+  Run(1.0f);
+  EXPECT_EQ(CoinText(), std::to_string(c.second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoinOverlapTest,
+                         ::testing::Values(OverlapCase{"TwoPayOuts", 155, 190, 0.2f},
+                                           OverlapCase{"PurchaseWhileCounting", 620, 120, 0.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

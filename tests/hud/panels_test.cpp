@@ -1,0 +1,144 @@
+// Pause, revive, restart and the start screen.
+#include "HudFixture.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+class ReviveTest : public HudTest, public ::testing::WithParamInterface<bool> {};
+
+// The skip button hides for 2 s of every appearance and fades in; skipping,
+// or letting the 7 s run out, leads to the restart panel and an interstitial.
+TEST_P(ReviveTest, SkipAppearsAfterTwoSecondsAndTheCountdownGivesUpAfterSeven) {
+  const bool tapSkip = GetParam();
+  StartScene(2);
+  LoadAllAdsButTheInterstitial();
+  ASSERT_EQ(Ad(MoPubAdUnit::RewardedVideoAdUnits)->state, AdState::Loaded);
+  ASSERT_EQ(Ad(MoPubAdUnit::InterstitialAdUnits)->state, AdState::Loading);
+  StartRun();
+  gc->Fail();  // the body fell with a video ready
+  Frames(1);
+  ASSERT_TRUE(Panel("RevivePanel")->activeSelf());
+  auto* revive = PanelComponent<RevivePanel>("RevivePanel");
+  GameObject* skip = revive->btn_Skip->gameObject();
+  Text* skipText = skip->GetComponent<Text>();
+
+  Run(1.9f);
+  EXPECT_FALSE(skip->activeSelf());
+  EXPECT_NEAR(revive->img_CountDown->fillAmount(), 1.0f - 1.9f / 7.0f, 0.01f);
+  Run(0.2f);
+  ASSERT_TRUE(skip->activeSelf());
+  EXPECT_LT(skipText->alpha(), 0.5f) << "fading in";
+  Run(1.0f);
+  EXPECT_FLOAT_EQ(skipText->alpha(), 1.0f);
+
+  if (tapSkip) {
+    Tap(revive->btn_Skip.get());
+  } else {
+    Run(3.8f);
+    EXPECT_TRUE(Panel("RevivePanel")->activeSelf()) << "6.9 s in";
+    EXPECT_FALSE(Panel("RestartPanel")->activeSelf());
+    Run(0.2f);
+  }
+  EXPECT_FALSE(Panel("RevivePanel")->activeSelf());
+  EXPECT_TRUE(Panel("RestartPanel")->activeSelf());
+  EXPECT_TRUE(Panel("MainPanel")->activeSelf()) << "the HUD stays under the restart panel";
+  EXPECT_TRUE(Ad(MoPubAdUnit::InterstitialAdUnits)->isVisible) << "the skip's interstitial is asked for, not withdrawn";
+  EXPECT_FALSE(Ad(MoPubAdUnit::RewardedVideoAdUnits)->isVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReviveTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "TapSkip" : "NoInput"; });
+
+TEST_F(HudTest, ReviveButtonPulsesAndAsksForTheVideoWithTheReviveReward) {
+  StartScene(2);
+  LoadAllAds();
+  StartRun();
+  gc->Fail();
+  Frames(1);
+  auto* revive = PanelComponent<RevivePanel>("RevivePanel");
+  Transform* button = revive->btn_Revive->transform();
+  Run(0.5f);
+  EXPECT_NEAR(button->localScale().x, 1.1f, 0.01f);
+  Run(0.5f);
+  EXPECT_NEAR(button->localScale().x, 1.0f, 0.01f);
+
+  Tap(revive->btn_Revive.get());
+  EXPECT_EQ(Ad(MoPubAdUnit::RewardedVideoAdUnits)->state, AdState::Show);
+  EXPECT_EQ(GameAd::ins->rewardType, "REWARD_REVIVE");
+}
+
+struct AgainCase {
+  const char* name;
+  bool fromPause;  // home on the pause panel, else restart after a fall
+};
+
+class LevelAgainTest : public HudTest, public ::testing::WithParamInterface<AgainCase> {};
+
+// Home and restart begin the same level again from its start screen, with the
+// special state ended, the game running and the coins kept.
+TEST_P(LevelAgainTest, SameLevelBeginsAgain) {
+  StartScene(4, 50);
+  StartRun();
+  for (int i = 0; i < 8; ++i) gc->AddEnergy();
+  Run(1.0f);
+  PlayerData::GetInstance()->SetCoin(53);  // picked up before leaving
+  if (GetParam().fromPause) {
+    Tap(hud->btn_Pause.get());
+    Tap(PanelComponent<PausePanel>("PausePanel")->btn_Home.get());
+  } else {
+    gc->Fail();
+    Frames(1);
+    Tap(PanelComponent<RestartPanel>("RestartPanel")->btn_Restart.get());
+  }
+  PlayerData* data = PlayerData::GetInstance();
+  EXPECT_EQ(data->CurLevel, 4);
+  EXPECT_FALSE(data->IsSpecialState);
+  EXPECT_EQ(data->Coin(), 53);
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  for (const char* gone : {"PausePanel", "RestartPanel", "MainPanel"}) EXPECT_FALSE(Panel(gone)->activeSelf()) << gone;
+  EXPECT_TRUE(Panel("StartPanel")->activeSelf());
+  EXPECT_FALSE(Ad(MoPubAdUnit::InterstitialAdUnits)->isVisible) << "the hidden HUD withdrew the pause's interstitial";
+
+  StartRun();
+  Run(0.2f);
+  EXPECT_EQ(hud->text_Level->text(), "Level 4");
+  EXPECT_FLOAT_EQ(EnergyFill(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LevelAgainTest,
+                         ::testing::Values(AgainCase{"HomeFromPause", true}, AgainCase{"RestartAfterFall", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HudTest, VibrationSwitchShowsExactlyOneButtonAndTheLowerAreaStartsTheRun) {
+  StartScene(2);
+  auto* start = PanelComponent<StartPanel>("StartPanel");
+  GameObject* on = start->btn_Vibrate->gameObject();
+  GameObject* off = start->btn_NotVibrate->gameObject();
+  for (int tap = 0; tap < 4; ++tap) {
+    SCOPED_TRACE("after " + std::to_string(tap) + " taps");
+    const bool vibrate = tap % 2 == 0;
+    ASSERT_EQ(VibrateManager::isVibrate, vibrate);
+    ASSERT_NE(on->activeSelf(), off->activeSelf());
+    ASSERT_EQ(on->activeSelf(), vibrate);
+    Tap(vibrate ? start->btn_Vibrate.get() : start->btn_NotVibrate.get());
+  }
+  EXPECT_TRUE(VibrateManager::isVibrate);
+
+  EXPECT_FALSE(gc->canControl);
+  StartRun();
+  EXPECT_FALSE(Panel("StartPanel")->activeSelf());
+  EXPECT_TRUE(gc->canControl);
+}
+
+TEST_F(HudTest, CustomizeOpensTheShopOverTheWaitingStartScreen) {
+  StartScene(2);
+  Tap(PanelComponent<StartPanel>("StartPanel")->btn_Customize.get());
+  EXPECT_TRUE(Panel("SkinPanel")->activeSelf());
+  EXPECT_TRUE(Panel("StartPanel")->activeSelf());
+  EXPECT_FALSE(Panel("MainPanel")->activeSelf()) << "the customize button is not part of the start tap";
+}
+
+}  // namespace

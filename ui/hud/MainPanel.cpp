@@ -1,0 +1,141 @@
+#include "ui/hud/MainPanel.h"
+
+#include "ads/GameAd.h"
+#include "ads/MoPubAdUnit.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
+#include "game/Const.h"
+#include "game/GameController.h"
+#include "game/PlayerData.h"
+#include "game/UIManager.h"
+#include "ui/hud/BackKey.h"
+
+#include <cmath>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kEnergyStep = 1.0f / 8.0f;                 // eight wall passes fill the bar
+constexpr float kDrainPerSecond = 1.0f / Const::SpecialTime;  // the full bar lasts the special state
+
+void ShowInterstitial(bool show) {
+  if (GameAd* ad = GameAd::ins.get(); ad != nullptr && !MoPubAdUnit::InterstitialAdUnits.empty()) {
+    ad->ShowAd(MoPubAdUnit::InterstitialAdUnits.front(), show);
+  }
+}
+
+// Whether a tap at the button's centre would reach it: no panel lies over it.
+bool IsTopmost(const Button* button) {
+  auto* rt = button->GetComponent<RectTransform>();
+  if (rt == nullptr) return false;
+  Graphic* hit = EventSystem::Raycast(EventSystem::ScreenPositionOf(rt));
+  return hit != nullptr && hit->transform()->IsChildOf(button->transform());
+}
+
+}  // namespace
+
+void MainPanel::Awake() {
+  Instance = this;
+  Handle<MainPanel> self(this);
+  if (Button* b = btn_Pause.get()) {
+    b->onClick.Add([self] {
+      if (MainPanel* p = self.get()) p->OnClickBtnPause();
+    });
+  }
+}
+
+void MainPanel::OnDestroy() {
+  if (Instance.get() == this) Instance.Reset();
+}
+
+void MainPanel::OnEnable() { Init(); }
+
+void MainPanel::OnDisable() { ShowInterstitial(false); }
+
+void MainPanel::Init() {
+  if (GameObject* g = commonLevel.get()) g->SetActive(false);
+  if (GameObject* g = rewardLevel.get()) g->SetActive(false);
+  if (Text* t = text_Level.get()) t->SetText("Level " + std::to_string(PlayerData::GetInstance()->CurLevel));
+  GameController* gc = GameController::Instance.get();
+  if (gc != nullptr && gc->IsRewardLevel()) {
+    if (GameObject* g = rewardLevel.get()) g->SetActive(true);
+    return;
+  }
+  if (GameObject* g = commonLevel.get()) g->SetActive(true);
+  if (Image* fill = img_EnergyFill.get()) fill->gameObject()->SetActive(true);
+  if (Image* progress = img_LevelProgressFill.get()) progress->SetFillAmount(0.0f);
+  ChangeEnergy();
+  UpdateEnergyLook();
+}
+
+void MainPanel::ChangeEnergy() {
+  Image* fill = img_EnergyFill.get();
+  if (fill == nullptr) return;
+  // A newer step replaces one still under way.
+  Tweens::Kill(fill);
+  UITweens::FillAmount(fill, static_cast<float>(PlayerData::GetInstance()->Energy) * kEnergyStep, 0.1f);
+}
+
+void MainPanel::EnterSpecialState() {
+  Image* fill = img_EnergyFill.get();
+  if (fill == nullptr) return;
+  // The eighth step's tween would pull the bar back up while it drains.
+  Tweens::Kill(fill);
+  fill->SetFillAmount(1.0f);
+  glowClock_ = 0.0f;
+}
+
+void MainPanel::UpdateLevelProgress(float fillAmout) {
+  if (Image* progress = img_LevelProgressFill.get()) progress->SetFillAmount(fillAmout);
+}
+
+void MainPanel::OnClickBtnPause() {
+  ShowInterstitial(true);
+  if (UIManager* ui = UIManager::Instance.get()) ui->ShowPanel("PausePanel", true);
+  Time::timeScale = 0.0f;
+}
+
+void MainPanel::Update() {
+  // The back key presses the pause button, as a tap would: only while no
+  // panel lies over it.
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    Button* pause = btn_Pause.get();
+    if (pause != nullptr && pause->IsInteractable() && IsTopmost(pause) && hud::TakeBackKey()) pause->Press();
+  }
+
+  PlayerData* data = PlayerData::GetInstance();
+  if (data->IsSpecialState) {
+    if (Image* fill = img_EnergyFill.get()) {
+      fill->SetFillAmount(fill->fillAmount() - Time::deltaTime * kDrainPerSecond);
+      if (fill->fillAmount() <= 0.0f) {
+        if (GameController* gc = GameController::Instance.get()) gc->ExitSpecialTime();
+      }
+    }
+  }
+  UpdateEnergyLook();
+}
+
+void MainPanel::UpdateEnergyLook() {
+  bool special = PlayerData::GetInstance()->IsSpecialState;
+  if (GameObject* steps = trans_EnergySteps.get(); steps != nullptr && steps->activeSelf() == special) {
+    steps->SetActive(!special);
+  }
+  Image* glow = img_EnergyGlow.get();
+  if (glow == nullptr) return;
+  if (glow->gameObject()->activeSelf() != special) glow->gameObject()->SetActive(special);
+  if (special) {
+    // A soft pulse in game time, so it stands still with the pause.
+    glowClock_ += Time::deltaTime;
+    glow->SetAlpha(0.55f + 0.35f * std::sin(glowClock_ * 2.0f * Mathf::PI * 1.5f));
+  }
+}

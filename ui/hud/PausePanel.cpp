@@ -1,0 +1,39 @@
+#include "ui/hud/PausePanel.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"  // Button.h needs it complete
+#include "game/GameController.h"
+#include "ui/hud/BackKey.h"
+
+using namespace engine;
+
+void PausePanel::Awake() {
+  Handle<PausePanel> self(this);
+  if (Button* b = btn_Home.get()) {
+    b->onClick.Add([self] {
+      if (PausePanel* p = self.get()) p->OnClickBtnHome();
+    });
+  }
+  if (Button* b = btn_Resume.get()) {
+    b->onClick.Add([self] {
+      if (PausePanel* p = self.get()) p->OnClickBtnResume();
+    });
+  }
+}
+
+void PausePanel::Update() {
+  // Updates run at a time scale of 0 too; the back key presses resume.
+  if (Button* resume = btn_Resume.get(); resume != nullptr && hud::TakeBackKey()) resume->Press();
+}
+
+void PausePanel::OnClickBtnResume() {
+  gameObject()->SetActive(false);
+  Time::timeScale = 1.0f;
+}
+
+void PausePanel::OnClickBtnHome() {
+  gameObject()->SetActive(false);
+  if (GameController* gc = GameController::Instance.get()) gc->NextLevel();
+  Time::timeScale = 1.0f;
+}

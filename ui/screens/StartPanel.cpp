@@ -1,0 +1,40 @@
+#include "ui/screens/StartPanel.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"  // Button.h needs it complete
+#include "game/GameController.h"
+#include "game/UIManager.h"
+#include "world/VibrateManager.h"
+
+using namespace engine;
+
+void StartPanel::Awake() {
+  Handle<StartPanel> self(this);
+  for (Button* b : {btn_Vibrate.get(), btn_NotVibrate.get()}) {
+    if (b == nullptr) continue;
+    b->onClick.Add([self] {
+      if (StartPanel* p = self.get()) p->OnClick_BtnVibrate();
+    });
+  }
+  if (Button* b = btn_Customize.get()) {
+    b->onClick.Add([self] {
+      if (StartPanel* p = self.get()) p->OnClickBtnCustomize();
+    });
+  }
+}
+
+void StartPanel::StartGame() {
+  if (GameController* gc = GameController::Instance.get()) gc->GameStart();
+  gameObject()->SetActive(false);
+}
+
+void StartPanel::OnClickBtnCustomize() {
+  // The start screen stays underneath the shop.
+  if (UIManager* ui = UIManager::Instance.get()) ui->ShowPanel("SkinPanel", true);
+}
+
+void StartPanel::OnClick_BtnVibrate() {
+  VibrateManager::isVibrate = !VibrateManager::isVibrate;
+  if (Button* b = btn_Vibrate.get()) b->gameObject()->SetActive(VibrateManager::isVibrate);
+  if (Button* b = btn_NotVibrate.get()) b->gameObject()->SetActive(!VibrateManager::isVibrate);
+}
