@@ -1,9 +1,8 @@
 #pragma once
 // The splash scene (build index 0) and the two developer screens.
-namespace scenes {
+#include "scenes/GameScene.h"  // the build indices
 
-inline constexpr int kAdTestScene = 10;
-inline constexpr int kNativeTestScene = 11;
+namespace scenes {
 
 // Start-up: GameNet, the title, the load countdown, the native ad card and
 // the close button; it hands over to the game scene.
