@@ -182,7 +182,8 @@ TrackTemplates BuildTrackTemplates() {
   GameObject* coin = t.coinTemplate;
 
   t.startTemplate = Piece("StartPiece", SubstanceType::Straight);
-  Ground(t.startTemplate, 7.0f, Color::FromBytes(235, 235, 245));
+  // Long enough to read the first wall before reaching it.
+  Ground(t.startTemplate, 12.0f, Color::FromBytes(235, 235, 245));
   t.straightTemplate = BuildStraight("Straight", 6.0f, kit::Pastel(4), coin);
   t.groundTemplates = {BuildGround("GroundShort", 8.0f, kit::Pastel(0), coin),
                        BuildGround("GroundMid", 10.0f, kit::Pastel(3), coin),
