@@ -16,6 +16,7 @@ constexpr float kReferenceWidthDp = 360.0f;
 constexpr float kCloseSizeDp = 32.0f;
 constexpr float kCloseMarginDp = 12.0f;
 constexpr float kProgressHeightDp = 4.0f;
+constexpr float kCardMarginDp = 24.0f;
 
 // Main thread only.
 bool suspensionApplied = false;
@@ -76,7 +77,15 @@ AdOverlay::View AdOverlay::Current() {
   v.unitId = ad->unitId;
   v.screen = {0.0f, 0.0f, W, H};
   v.creative = ad->creative;
-  v.creativeRect = Fit(v.screen, ad->creative.get());
+  // An interstitial is a card over the dimmed game, clear of the close row;
+  // a video fills the width as a player does.
+  engine::Rect area = v.screen;
+  if (v.fullScreen == FullScreen::Interstitial) {
+    const float side = kCardMarginDp * Density();
+    const float top = (kCloseMarginDp * 2.0f + kCloseSizeDp) * Density();
+    area = {side, side, std::max(W - 2.0f * side, 1.0f), std::max(H - side - top, 1.0f)};
+  }
+  v.creativeRect = Fit(area, ad->creative.get());
   v.closeButton = CloseButtonRect();
   v.closeButtonVisible = now >= ad->closeAvailableAt;
   v.closeCountdown = static_cast<float>(std::max(0.0, ad->closeAvailableAt - now));
@@ -85,6 +94,8 @@ AdOverlay::View AdOverlay::Current() {
     v.rewardEarned = ad->videoComplete;
     double p = ad->videoLength > 0.0 ? (now - ad->shownAt) / ad->videoLength : 1.0;
     v.progress = ad->videoComplete ? 1.0f : static_cast<float>(std::clamp(p, 0.0, 1.0));
+    v.videoRemaining =
+        ad->videoComplete ? 0.0f : static_cast<float>(std::max(0.0, ad->videoLength - (now - ad->shownAt)));
   }
   return v;
 }

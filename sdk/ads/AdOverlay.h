@@ -38,6 +38,7 @@ class AdOverlay {
     float closeCountdown = 0.0f;  // interstitial: seconds until the close button
     engine::Rect progressBar;     // rewarded: the whole track
     float progress = 0.0f;        // rewarded: share of the video played, 0..1
+    float videoRemaining = 0.0f;  // rewarded: seconds of video left
     bool rewardEarned = false;
   };
 
