@@ -16,6 +16,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "ads/MoPubAdUnit.h"
 #include "scenes/GameScene.h"
+#include "sdk/ads/AdOverlayRenderer.h"
 #include "sdk/ads/LocalAdNetwork.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/host/Vibrator.h"
@@ -52,6 +53,7 @@ void StartScene(const Options& options, const Settings& settings) {
   auto& ads = sdk::LocalAdNetwork::Instance();
   ads.Configure(network);
   ads.SetClock(options.headless ? sdk::AdClock::EngineFrames : sdk::AdClock::Wall);
+  sdk::AdOverlayRenderer::Install();
 
   sdk::Analytics::SetOutputFile(engine::Paths::DataFolder() / "analytics.jsonl");
   sdk::UseLoggingVibrator(settings.GetBool("logVibrator", false));
