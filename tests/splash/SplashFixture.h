@@ -44,6 +44,7 @@ class SplashTest : public ::testing::Test {
     Restart([](sdk::AdNetworkSettings&) {});
   }
   void TearDown() override {
+    engine::Log::StopCapture();
     sdk::Analytics::Flush();
     std::filesystem::remove(path_);
     Net().Reset();
