@@ -16,11 +16,13 @@ namespace {
 GameController* Controller() { return GameController::Instance.get(); }
 
 // The character's feet: it keeps to the track's surface (and steps down with
-// it) while there is ground below or just behind or ahead of it, so it hops
-// over the gaps of a bridge; past the end of the track it falls.
+// it) while there is ground under it, a little ahead or behind, or under
+// either side, so it runs on over the rails and gaps of a bridge; past the
+// end of the track it falls.
 constexpr float kProbeUp = 0.4f;
 constexpr float kProbeDown = 2.5f;
-constexpr float kProbeReach = 1.0f;
+constexpr float kProbeAlong = 1.0f;
+constexpr float kProbeSide = 0.9f;
 constexpr float kGravity = 9.81f;
 // Neither the projector markers nor the body count as ground.
 constexpr int kGroundMask = Physics::DefaultRaycastLayers & ~(1 << 9) & ~(1 << 8);
@@ -43,16 +45,21 @@ void ChaseItem::FollowGround() {
   Transform* t = transform();
   const Vector3 p = t->position();
   const Vector3 feet = p - Vector3::up() * footOffset;
-  const Vector3 flat = Vector3(t->forward().x, 0.0f, t->forward().z).normalized();
+  const Vector3 ahead = Vector3(t->forward().x, 0.0f, t->forward().z).normalized();
+  const Vector3 side = Vector3(ahead.z, 0.0f, -ahead.x);
+  const Vector3 probes[] = {Vector3::zero(), ahead * kProbeAlong, ahead * -kProbeAlong, side * kProbeSide,
+                            side * -kProbeSide};
   bool found = false;
   float ground = 0.0f;
-  for (float along : {0.0f, -kProbeReach, kProbeReach}) {
+  for (const Vector3& offset : probes) {
     RaycastHit hit;
-    if (Physics::Raycast(feet + flat * along + Vector3::up() * kProbeUp, Vector3::down(), &hit, kProbeUp + kProbeDown,
+    if (Physics::Raycast(feet + offset + Vector3::up() * kProbeUp, Vector3::down(), &hit, kProbeUp + kProbeDown,
                          kGroundMask, QueryTriggerInteraction::Ignore)) {
       if (!found || hit.point.y + footOffset > ground) ground = hit.point.y + footOffset;
       found = true;
     }
+    // Ground right under the feet is the surface (a slope included).
+    if (found && offset == Vector3::zero()) break;
   }
   const float dt = Time::deltaTime;
   if (found && p.y <= ground + 0.001f) {

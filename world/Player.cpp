@@ -16,6 +16,7 @@
 #include "world/Structure.h"
 #include "world/VibrateManager.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace engine;
@@ -74,6 +75,12 @@ void Player::OnCollisionEnter(const Collision& collision) {
   if (!other->CompareTag("Structure")) {
     // Landing on the ground (or a bridge) after a knock-back ends it.
     hasCollideStructure = false;
+    if (other->CompareTag("Bridge")) {
+      auto it = std::find_if(bridgeTouches_.begin(), bridgeTouches_.end(),
+                             [other](const auto& entry) { return entry.first.get() == other; });
+      if (it == bridgeTouches_.end()) bridgeTouches_.emplace_back(other, 1);
+      else ++it->second;
+    }
     return;
   }
   if (hasCollideStructure) {
@@ -111,6 +118,12 @@ Routine Player::RecoverAfterHit() {
 void Player::OnCollisionExit(const Collision& collision) {
   GameObject* other = collision.gameObject;
   if (other == nullptr || !other->CompareTag("Bridge")) return;
+  // A bridge of several colliders is left once, when the last of them is.
+  std::erase_if(bridgeTouches_, [](const auto& entry) { return !entry.first; });
+  auto it = std::find_if(bridgeTouches_.begin(), bridgeTouches_.end(),
+                         [other](const auto& entry) { return entry.first.get() == other; });
+  if (it != bridgeTouches_.end() && --it->second > 0) return;
+  if (it != bridgeTouches_.end()) bridgeTouches_.erase(it);
   Transform* ot = other->transform();
   GameObject* copy = Instantiate(other, ot->position(), ot->rotation());
   // A picture of the bridge: nothing in it may be touched or collected again.

@@ -9,6 +9,8 @@
 #include "engine/tween/Tween.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Rigidbody;
@@ -59,4 +61,7 @@ class Player : public engine::Component {
   void SetTrail(bool on);
 
   bool finishing_ = false;
+  // How many colliders of each bridge the body touches: it has left a bridge
+  // only when it touches none of them.
+  std::vector<std::pair<engine::Handle<engine::GameObject>, int>> bridgeTouches_;
 };

@@ -9,7 +9,7 @@
 using namespace engine;
 
 void StructureItem::OnCollisionEnter(const Collision& collision) {
-  if (collision.gameObject == nullptr || !collision.gameObject->CompareTag("Player")) return;
+  if (smashed_ || collision.gameObject == nullptr || !collision.gameObject->CompareTag("Player")) return;
   ParticleSystem* debris = nullptr;
   if (GameObject* smash = Resources::Load(smashResource)) {
     GameObject* copy = Instantiate(smash, transform()->position(), Quaternion::identity());
@@ -26,5 +26,12 @@ void StructureItem::OnCollisionEnter(const Collision& collision) {
     if (own != nullptr && own->sharedMaterial() && pr != nullptr) pr->material()->SetColor(own->sharedMaterial()->color());
     debris->Play();
   }
-  Object::Destroy(gameObject());
+  // Gone at the end of this frame, as a destroy is; asked for once the physics
+  // callbacks are over, so that the body hears of this touch too (a collider
+  // on its way out reports nothing more).
+  smashed_ = true;
+}
+
+void StructureItem::Update() {
+  if (smashed_) Object::Destroy(gameObject());
 }

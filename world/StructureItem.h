@@ -13,4 +13,8 @@ class StructureItem : public engine::Component {
   static constexpr const char* smashResource = "Particle_Smash";
 
   void OnCollisionEnter(const engine::Collision& collision) override;
+  void Update() override;
+
+ private:
+  bool smashed_ = false;
 };
