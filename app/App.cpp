@@ -14,6 +14,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
+#include "ads/AdMobNativeTest.h"
 #include "ads/MoPubAdUnit.h"
 #include "scenes/GameScene.h"
 #include "sdk/ads/AdOverlayRenderer.h"
@@ -38,8 +39,11 @@ float Pick(const std::optional<float>& flag, const Settings& settings, const cha
 // Binds the game to its services (ads, analytics, host objects) from the
 // settings and flags, then loads the first scene.
 void StartScene(const Options& options, const Settings& settings) {
-  MoPubAdUnit::Configure(
-      [&settings](const std::string& key, const std::string& fallback) { return settings.GetString(key, fallback); });
+  auto setting = [&settings](const std::string& key, const std::string& fallback) {
+    return settings.GetString(key, fallback);
+  };
+  MoPubAdUnit::Configure(setting);
+  AdMobNativeTest::Configure(setting);
 
   AdNetworkSettings resolved = ResolveAdNetwork(options, settings);
   sdk::AdNetworkSettings network;

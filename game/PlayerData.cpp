@@ -28,25 +28,26 @@ PlayerData::PlayerData() {
     UnlockedSkinIndexs.push_back(PlayerPrefs::GetInt(Const::PLAYER_SKIN + std::to_string(i), 0));
   }
   // Coins gained since the last save would be lost when the process ends
-  // (a phone kills apps in the background): save on leaving, too.
-  auto& engine = engine::Engine::Instance();
-  pauseListener_ = engine.applicationPause.Add([](bool paused) {
-    if (!paused || !Instance) return;
-    Instance->Save();
-    PlayerPrefs::Save();
-  });
-  quitListener_ = engine.applicationQuit.Add([] {
-    if (!Instance) return;
-    Instance->Save();
-    PlayerPrefs::Save();
-  });
+  // (a phone kills apps in the background): save on leaving, too. Added once
+  // per process; the listeners reach whichever instance exists then.
+  static bool listening = false;
+  if (!listening) {
+    listening = true;
+    auto& engine = engine::Engine::Instance();
+    engine.applicationPause.Add([](bool paused) {
+      if (!paused || !Instance) return;
+      Instance->Save();
+      PlayerPrefs::Save();
+    });
+    engine.applicationQuit.Add([] {
+      if (!Instance) return;
+      Instance->Save();
+      PlayerPrefs::Save();
+    });
+  }
 }
 
-PlayerData::~PlayerData() {
-  auto& engine = engine::Engine::Instance();
-  engine.applicationPause.Remove(pauseListener_);
-  engine.applicationQuit.Remove(quitListener_);
-}
+PlayerData::~PlayerData() = default;
 
 void PlayerData::SetCoin(int value) {
   if (value < 0) return;

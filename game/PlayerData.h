@@ -68,8 +68,6 @@ class PlayerData {
   int maxChaseItemNum = 3;
   int curChaseItemIndex = 0;
   int curColledctedChaseItemId = 0;
-  int pauseListener_ = 0;
-  int quitListener_ = 0;
 
   static std::unique_ptr<PlayerData> Instance;
 };

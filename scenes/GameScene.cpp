@@ -11,6 +11,7 @@
 #include "game/GameController.h"
 #include "game/UIManager.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SplashScene.h"
 #include "scenes/TrackTemplates.h"
 #include "scenes/WorldTemplates.h"
 #include "track/CameraCtrl.h"
@@ -120,6 +121,9 @@ int SceneIndexByName(const std::string& name) {
   return -1;
 }
 
-void RegisterScenes() { SceneManager::Register(kGameScene, "Game", BuildGameScene); }
+void RegisterScenes() {
+  SceneManager::Register(kGameScene, "Game", BuildGameScene);
+  RegisterSplashScenes();
+}
 
 }  // namespace scenes

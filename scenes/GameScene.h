@@ -10,7 +10,7 @@ inline constexpr int kGameScene = 1;
 inline constexpr int kAdTestScene = 10;
 inline constexpr int kNativeTestScene = 11;
 // Where the game starts.
-inline constexpr int kFirstScene = kGameScene;
+inline constexpr int kFirstScene = kSplashScene;
 
 // "game" (the first scene), "ad-test", "native-test"; -1 for anything else.
 int SceneIndexByName(const std::string& name);

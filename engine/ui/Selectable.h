@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Graphic.h"
 
 #include <cstdint>
 
