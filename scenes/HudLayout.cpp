@@ -32,6 +32,7 @@ const Color kGreen = Color::FromBytes(76, 205, 112);
 const Color kOrange = Color::FromBytes(255, 150, 50);
 const Color kPurple = Color::FromBytes(150, 110, 250);
 const Color kGold = Color::FromBytes(255, 196, 52);
+const Color kPink = Color::FromBytes(255, 105, 165);
 const Color kTrack(0.12f, 0.14f, 0.28f, 0.45f);
 const Color kGrey = Color::FromBytes(150, 150, 168);
 
@@ -132,16 +133,16 @@ void BuildMainPanel(GameObject* panel) {
   const Vector2 top{0.5f, 1.0f};
 
   // Pause, top left: a white disc with two bars.
-  Button* pause = RoundButton("btn_Pause", root, {0.0f, 1.0f}, {0.0f, 1.0f}, {40, -70}, 140, Color(1, 1, 1, 0.92f));
+  Button* pause = RoundButton("btn_Pause", root, {0.0f, 1.0f}, {0.0f, 1.0f}, {36, -50}, 130, Color(1, 1, 1, 0.92f));
   for (float x : {-17.0f, 17.0f}) {
     Picture(Centred("Bar", pause->transform(), {x, 0}, {20, 62}), nullptr, kInk);
   }
 
-  Text* caption = Label(Rt("text_Level", root, top, top, {0, -70}, {640, 96}), "Level 1", 72, kInk);
+  Text* caption = Label(Rt("text_Level", root, top, top, {0, -62}, {460, 106}), "Level 1", 72, kInk);
 
-  // Normal levels: progress under the caption, the energy bar beneath it.
+  // Normal levels: progress under the top row, the energy bar beneath it.
   RectTransform* common = Filling("commonLevel", root);
-  RectTransform* progress = Rt("LevelProgress", common->transform(), top, top, {0, -180}, {620, 44});
+  RectTransform* progress = Rt("LevelProgress", common->transform(), top, top, {0, -200}, {640, 44});
   Picture(progress, "rounded", kTrack);
   Image* progressFill = Picture(Filling("img_LevelProgressFill", progress->transform(), 7), "rounded", kGreen);
   progressFill->SetType(Image::Type::Filled);
@@ -149,7 +150,7 @@ void BuildMainPanel(GameObject* panel) {
   progressFill->SetFillOrigin(FillOrigin::Left);
   progressFill->SetFillAmount(0.0f);
 
-  RectTransform* energy = Rt("EnergyBar", common->transform(), top, top, {30, -262}, {540, 60});
+  RectTransform* energy = Rt("EnergyBar", common->transform(), top, top, {30, -280}, {540, 60});
   Image* glow = Picture(Filling("img_EnergyGlow", energy->transform(), -18), "rounded", Color(1.0f, 0.86f, 0.3f, 0.7f));
   glow->gameObject()->SetActive(false);
   Picture(Filling("Back", energy->transform()), "rounded", kTrack);
@@ -168,13 +169,13 @@ void BuildMainPanel(GameObject* panel) {
   }
   Picture(Rt("Icon", energy->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {-44, 0}, {92, 92}), "star", kGold);
 
-  // Reward levels: a gold ribbon instead of the bars.
+  // Reward levels: a ribbon instead of the bars (the reward track is gold, so the ribbon is not).
   RectTransform* reward = Filling("rewardLevel", root);
-  RectTransform* ribbon = Rt("Ribbon", reward->transform(), top, top, {0, -176}, {600, 110});
-  Panel(ribbon, kGold);
+  RectTransform* ribbon = Rt("Ribbon", reward->transform(), top, top, {0, -200}, {600, 110});
+  Panel(ribbon, kPink);
   Label(Filling("Text", ribbon->transform()), "BONUS LEVEL", 58, kWhite);
   for (float x : {-340.0f, 340.0f}) {
-    Picture(Centred("Star", ribbon->transform(), {x, 0}, {90, 90}), "star", kGold);
+    Picture(Centred("Star", ribbon->transform(), {x, 0}, {90, 90}), "star", kWhite);
   }
   reward->gameObject()->SetActive(false);
 
@@ -191,11 +192,11 @@ void BuildMainPanel(GameObject* panel) {
 
 HudLayout BuildGlobalPanel(GameObject* panel) {
   Transform* root = panel->transform();
-  RectTransform* pill = Rt("Coins", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40, -80}, {320, 120});
+  RectTransform* pill = Rt("Coins", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-36, -60}, {290, 110});
   Panel(pill, Color(0.0f, 0.0f, 0.0f, 0.32f));
-  RectTransform* icon = Rt("CoinIcon", pill->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {62, 0}, {96, 96});
+  RectTransform* icon = Rt("CoinIcon", pill->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {58, 0}, {88, 88});
   Picture(icon, "coin", kWhite);
-  Text* coins = Label(Rt("text_Coin", pill->transform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-30, 0}, {180, 100}), "0", 64,
+  Text* coins = Label(Rt("text_Coin", pill->transform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-28, 0}, {170, 100}), "0", 60,
                       kWhite, TextAnchor::MiddleRight);
   RectTransform* flyFrom = Centred("CoinEffectPos", root, {0, 0}, {10, 10});
 
@@ -260,7 +261,7 @@ void BuildRestartPanel(GameObject* panel) {
 
 // The vibration switch: a phone with its buzz marks; "off" greys it and strikes it through.
 Button* VibrateButton(const char* name, Transform* root, bool on) {
-  Button* b = RoundButton(name, root, {0.0f, 1.0f}, {0.0f, 1.0f}, {40, -70}, 140, Color(1, 1, 1, 0.92f));
+  Button* b = RoundButton(name, root, {0.0f, 1.0f}, {0.0f, 1.0f}, {36, -50}, 130, Color(1, 1, 1, 0.92f));
   Color ink = on ? kInk : kGrey;
   Picture(Centred("Phone", b->transform(), {0, 0}, {44, 74}), nullptr, ink);
   for (float x : {-40.0f, 40.0f}) Picture(Centred("Buzz", b->transform(), {x, 0}, {8, 40}), nullptr, ink);
