@@ -306,7 +306,6 @@ void BuildStartPanel(GameObject* panel) {
   });
 }
 
-
 // Builds a panel while it is hidden, so that its component wakes up only
 // once its fields are set (GlobalPanel is visible from the start).
 void BuildHidden(GameObject* canvas, const char* name, const std::function<void(GameObject*)>& build) {
