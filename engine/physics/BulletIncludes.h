@@ -3,3 +3,4 @@
 // noise out of our build. Only the physics room's sources include this.
 #pragma GCC system_header
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>

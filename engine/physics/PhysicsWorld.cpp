@@ -73,6 +73,161 @@ bool Live(const Collider* c) {
 
 btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
 
+// Bullet walks every collision object several times a step (islands, bounds,
+// kinematic state), though a level is mostly static boxes that never move,
+// and predicts every body's pose for sweeps only continuous bodies use. This
+// island manager and world visit only what is not static.
+class IslandManager final : public btSimulationIslandManager {
+ public:
+  explicit IslandManager(const std::vector<btCollisionObject*>& movers) : movers_(movers) {}
+
+  // Static objects keep the island tag -1 they were made with; only movers
+  // are numbered, in world order, as Bullet numbers them.
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btCollisionObject* o : movers_) {
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(1.0f);
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btCollisionObject* o : movers_) {
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+
+ private:
+  const std::vector<btCollisionObject*>& movers_;
+};
+
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), islands_(movers_) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = &islands_;
+    m_ownsIslandManager = false;
+  }
+
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    moversDirty_ = true;
+  }
+  void addRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    moversDirty_ = true;
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    moversDirty_ = true;
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+    moversDirty_ = true;
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    moversDirty_ = true;
+  }
+
+  int stepSimulation(btScalar dt, int maxSubSteps, btScalar fixedStep) override {
+    if (moversDirty_) FindMovers();
+    return btDiscreteDynamicsWorld::stepSimulation(dt, maxSubSteps, fixedStep);
+  }
+
+  // Bounds of moving objects only: static ones are refreshed when game code
+  // moves them. Only continuous bodies need bounds spanning the whole step.
+  void updateAabbs() override {
+    if (moversDirty_) FindMovers();
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (btCollisionObject* o : movers_) {
+      if (!o->isActive()) continue;
+      const btRigidBody* body = btRigidBody::upcast(o);
+      if (body != nullptr && Swept(*body)) {
+        updateSingleAabb(o);
+        continue;
+      }
+      btVector3 mn, mx;
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+      mn -= threshold;
+      mx += threshold;
+      if ((mx - mn).length2() >= btScalar(1e12)) {
+        updateSingleAabb(o);  // lets Bullet retire an object that blew up
+        continue;
+      }
+      m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), mn, mx, m_dispatcher1);
+    }
+  }
+
+ protected:
+  void saveKinematicState(btScalar dt) override {
+    if (moversDirty_) FindMovers();
+    for (btCollisionObject* o : movers_) {
+      btRigidBody* body = btRigidBody::upcast(o);
+      if (body != nullptr && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+        body->saveKinematicState(dt);
+      }
+    }
+  }
+
+  // The predicted pose only feeds the sweep of continuous bodies; the rest
+  // keep their current pose as the interpolated one.
+  void predictUnconstraintMotion(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      body->applyDamping(dt);  // velocities are integrated in the solver
+      if (Swept(*body)) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+  }
+
+  void createPredictiveContacts(btScalar dt) override {
+    releasePredictiveContacts();
+    swept_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      body->setHitFraction(1.0f);
+      if (Swept(*body)) swept_.push_back(body);
+    }
+    if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), dt);
+  }
+
+ private:
+  bool Swept(const btRigidBody& body) const {
+    return getDispatchInfo().m_useContinuous && body.getCcdSquareMotionThreshold() > 0.0f;
+  }
+
+  void FindMovers() {
+    movers_.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      // Kinematic bodies have no mass, so Bullet flags them static too.
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!o->isStaticObject() || o->isKinematicObject()) movers_.push_back(o);
+    }
+    moversDirty_ = false;
+  }
+
+  std::vector<btCollisionObject*> movers_;  // not static, in world order
+  bool moversDirty_ = true;
+  std::vector<btRigidBody*> swept_;
+  IslandManager islands_;
+};
+
 }  // namespace
 
 // ---- set-up ----
@@ -97,8 +252,7 @@ void PhysicsWorld::CreateWorld() {
   filter_ = std::make_unique<PairFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
   // Static objects stay asleep: their bounds are refreshed only when moved.
   world_->setForceUpdateAllAabbs(false);
