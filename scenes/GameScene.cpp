@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
 #include "game/UIManager.h"
+#include "scenes/HudLayout.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TrackTemplates.h"
@@ -104,7 +105,10 @@ void BuildGameScene() {
   auto* effects = GameObject::Create("EffectManager")->AddComponent<EffectManager>();
   WireWorldTemplates(world, playerCtrl, normal, chase, effects);
 
-  BuildCanvas();
+  GameObject* canvas = BuildCanvas();
+  HudLayout hud = BuildHudPanels(canvas);
+  effects->coinIconTrans = hud.coinIconTrans;
+  effects->coinEffectPos = hud.coinEffectPos;
 
   auto* gc = controller->AddComponent<GameController>();
   gc->playerCtrl = playerCtrl;
