@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/CommandLine.h"
+#include "app/autoplay/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -173,6 +174,9 @@ int App::Run(const Options& options) {
 
   engine::ShellLimits limits;
   if (options.frames) limits.frameLimit = *options.frames;
+  // The autoplayer and the run report; the session also ends stuck runs.
+  autoplay::Session session(options);
+  limits.stop = session.StopCondition();
 
   engine::QuitSignals::Clear();
   engine::QuitSignals::Install();
@@ -180,11 +184,13 @@ int App::Run(const Options& options) {
   int code = kExitOk;
   if (options.headless) {
     StartScene(options, settings);
+    session.Start();
     engine::HeadlessShell::Config config;
     config.limits = limits;
     engine::HeadlessShell shell(config);
     LogRunning("headless");
     frames = shell.Run();
+    code = session.Finish(frames);
     EndRun(frames);
   } else {
     engine::DesktopShell::Config config;
@@ -198,10 +204,12 @@ int App::Run(const Options& options) {
       code = kExitFailure;
     } else {
       StartScene(options, settings);
+      session.Start();
       int shotsHook = HookScreenshots(options);
       LogRunning("in the window");
       frames = shell.Run();
       if (shotsHook) engine::Engine::Instance().RemoveHook(shotsHook);
+      code = session.Finish(frames);
       EndRun(frames);  // while the GL context still exists
     }
   }

@@ -1,0 +1,161 @@
+#include "app/autoplay/ScreenReader.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/GameController.h"
+#include "sdk/ads/AdOverlay.h"
+#include "world/Player.h"
+#include "world/PlayerCtrl.h"
+
+#include <algorithm>
+#include <cctype>
+
+using namespace engine;
+
+namespace autoplay {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+  auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+  return it != text.end();
+}
+
+// The object that takes a click at this graphic, as the event system finds it.
+GameObject* ClickTarget(GameObject* o) {
+  for (; o != nullptr; o = o->parentObject()) {
+    for (const auto& c : o->components()) {
+      if (c->isActiveAndEnabled() && dynamic_cast<IPointerClickHandler*>(c.get()) != nullptr) return o;
+    }
+  }
+  return nullptr;
+}
+
+void Collect(const GameObject* o, std::vector<engine::Button*>& out) {
+  if (!o->activeInHierarchy()) return;
+  for (engine::Button* b : o->GetComponents<engine::Button>()) out.push_back(b);
+  for (const auto& child : o->children()) Collect(child.get(), out);
+}
+
+}  // namespace
+
+GameObject* ScreenReader::Canvas() { return GameObject::Find("Canvas"); }
+
+GameObject* ScreenReader::Panel(std::string_view name) {
+  GameObject* canvas = Canvas();
+  if (canvas == nullptr) return nullptr;
+  Transform* t = canvas->transform()->Find(name);
+  return t != nullptr ? t->gameObject() : nullptr;
+}
+
+bool ScreenReader::PanelShown(std::string_view name) {
+  GameObject* p = Panel(name);
+  return p != nullptr && p->activeInHierarchy();
+}
+
+std::vector<SeenButton> ScreenReader::TappableButtons(const GameObject* root) {
+  std::vector<SeenButton> out;
+  if (root == nullptr || FullScreenAdUp()) return out;
+  UISystem::EnsureLayout();
+  std::vector<engine::Button*> buttons;
+  Collect(root, buttons);
+  for (engine::Button* b : buttons) {
+    if (!b->IsInteractable()) continue;
+    auto* rt = b->gameObject()->GetComponent<RectTransform>();
+    if (rt == nullptr) continue;
+    // The centre first; a label lying over it may leave another part open.
+    const Vector2 centre = EventSystem::ScreenPositionOf(rt);
+    const Rect box = rt->screenRect();
+    const float fx[] = {0.5f, 0.25f, 0.75f};
+    for (float fy : {0.5f, 0.25f, 0.75f}) {
+      bool found = false;
+      for (float f : fx) {
+        Vector2 at = (f == 0.5f && fy == 0.5f) ? centre : Vector2(box.x + box.width * f, box.y + box.height * fy);
+        Graphic* hit = EventSystem::Raycast(at);
+        if (hit != nullptr && ClickTarget(hit->gameObject()) == b->gameObject()) {
+          out.push_back({b, b->gameObject()->name(), at});
+          found = true;
+          break;
+        }
+      }
+      if (found) break;
+    }
+  }
+  return out;
+}
+
+std::optional<SeenButton> ScreenReader::Button(std::string_view panel, std::string_view name) {
+  GameObject* p = Panel(panel);
+  if (p == nullptr || !p->activeInHierarchy()) return std::nullopt;
+  for (const SeenButton& b : TappableButtons(p)) {
+    if (SameName(b.name, name)) return b;
+  }
+  return std::nullopt;
+}
+
+std::optional<SeenButton> ScreenReader::ButtonContaining(std::string_view panel, std::string_view part) {
+  GameObject* p = Panel(panel);
+  if (p == nullptr || !p->activeInHierarchy()) return std::nullopt;
+  for (const SeenButton& b : TappableButtons(p)) {
+    if (Contains(b.name, part)) return b;
+  }
+  return std::nullopt;
+}
+
+bool ScreenReader::FullScreenAdUp() { return sdk::AdOverlay::Current().fullScreen != sdk::AdOverlay::FullScreen::None; }
+
+std::optional<Vector2> ScreenReader::AdCloseSpot() {
+  sdk::AdOverlay::View view = sdk::AdOverlay::Current();
+  if (view.fullScreen == sdk::AdOverlay::FullScreen::None || !view.closeButtonVisible) return std::nullopt;
+  // A rewarded video closed early pays nothing: wait for its end.
+  if (view.fullScreen == sdk::AdOverlay::FullScreen::RewardedVideo && !view.rewardEarned) return std::nullopt;
+  return view.closeButton.center();
+}
+
+bool ScreenReader::FreeOfUI(Vector2 screen) {
+  UISystem::EnsureLayout();
+  return EventSystem::Raycast(screen) == nullptr;
+}
+
+GameController* ScreenReader::Controller() { return GameController::Instance.get(); }
+
+Player* ScreenReader::Body() {
+  GameController* gc = Controller();
+  PlayerCtrl* pc = gc != nullptr ? gc->playerCtrl.get() : nullptr;
+  return pc != nullptr ? pc->curPlayer.get() : nullptr;
+}
+
+Structure* ScreenReader::WallAhead() {
+  GameController* gc = Controller();
+  PlayerCtrl* pc = gc != nullptr ? gc->playerCtrl.get() : nullptr;
+  return pc != nullptr ? pc->AheadStructure() : nullptr;
+}
+
+bool ScreenReader::GapAlong(const Player* body, float from, float to) {
+  if (body == nullptr) return false;
+  const Transform* t = body->transform();
+  const Vector3 forward = t->forward();
+  const Vector3 base = t->position();
+  // Solid things only, and neither the body itself nor the projector's marks.
+  const int mask = Physics::DefaultRaycastLayers & ~(1 << body->gameObject()->layer()) & ~PlayerCtrl::projectorMask;
+  for (float d = from; d <= to + 1e-3f; d += 0.25f) {
+    Vector3 origin = base + forward * d + Vector3(0.0f, 1.5f, 0.0f);
+    if (!Physics::Raycast(origin, Vector3(0.0f, -1.0f, 0.0f), 4.0f, mask, QueryTriggerInteraction::Ignore)) return true;
+  }
+  return false;
+}
+
+}  // namespace autoplay

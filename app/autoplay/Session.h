@@ -1,0 +1,42 @@
+#pragma once
+// One run of the app as the autoplayer and the run report see it: starts the
+// player after the scene load, tells the shell when to stop (--levels, or a
+// run that no longer makes progress) and writes the report however the run
+// ended.
+#include "app/Options.h"
+#include "app/autoplay/Autoplayer.h"
+#include "app/autoplay/RunReport.h"
+
+#include <functional>
+#include <memory>
+
+namespace autoplay {
+
+class Session {
+ public:
+  // No level begun within this much game time: the run is stuck.
+  static constexpr double kNoProgressSeconds = 300.0;
+  static constexpr int kExitNoProgress = 3;
+
+  explicit Session(const app::Options& options);
+  ~Session();
+
+  // After the game scene was asked for, before the first frame.
+  void Start();
+  // For ShellLimits::stop: true ends the run.
+  std::function<bool()> StopCondition();
+  // After the frame loop, while the scene still exists: writes the report
+  // and returns the exit code (0, or 3 for a run that stopped making progress).
+  int Finish(long frames);
+
+ private:
+  bool ShouldStop();
+
+  const app::Options& options_;
+  std::unique_ptr<RunReport> report_;
+  std::unique_ptr<Autoplayer> player_;
+  bool watchProgress_ = false;
+  bool noProgress_ = false;
+};
+
+}  // namespace autoplay
