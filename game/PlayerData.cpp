@@ -1,6 +1,7 @@
 #include "game/PlayerData.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Const.h"
 
@@ -20,6 +21,11 @@ void PlayerData::ResetInstance() { Instance.reset(); }
 PlayerData::PlayerData() {
   CurLevel = PlayerPrefs::GetInt(Const::PLAYER_CURLEVEL, 1);
   coin = PlayerPrefs::GetInt(Const::PLAYER_COIN, 0);
+  if (coin < 0) {
+    // Only a hand-edited or foreign file holds this; a balance below zero is never shown.
+    engine::Log::Warn("saved {} was {}; starting from 0 coins", Const::PLAYER_COIN, coin);
+    coin = 0;
+  }
   curSkinIndex = PlayerPrefs::GetInt(Const::CURRENT_PLAYER_SKIN_INDEX, 0);
   maxChaseItemNum = 3;
   curChaseItemIndex = 0;
