@@ -73,6 +73,48 @@ bool Live(const Collider* c) {
 
 btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
 
+// An object's bounds at its current pose, grown by the contact threshold as
+// Bullet grows them. Static objects have exactly these in the broadphase.
+void TightBounds(const btCollisionObject& o, btVector3& mn, btVector3& mx) {
+  if (o.isStaticObject() && !o.isKinematicObject()) {
+    mn = o.getBroadphaseHandle()->m_aabbMin;
+    mx = o.getBroadphaseHandle()->m_aabbMax;
+    return;
+  }
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  mn -= threshold;
+  mx += threshold;
+}
+
+bool Inside(const btVector3& mn, const btVector3& mx, const btVector3& outerMin, const btVector3& outerMax) {
+  return mn.x() >= outerMin.x() && mn.y() >= outerMin.y() && mn.z() >= outerMin.z() && mx.x() <= outerMax.x() &&
+         mx.y() <= outerMax.y() && mx.z() <= outerMax.z();
+}
+
+// Broadphase boxes of moving bodies reach ahead, so a pair may be listed
+// while its objects are apart: only pairs whose current bounds meet run the
+// narrowphase. Points left from an earlier touch go, as Bullet would drop
+// them for the distance.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  btVector3 aMin, aMax, bMin, bMax;
+  TightBounds(*a, aMin, aMax);
+  TightBounds(*b, bMin, bMax);
+  if (TestAabbAgainstAabb2(aMin, aMax, bMin, bMax)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  if (pair.m_algorithm == nullptr) return;
+  static btManifoldArray manifolds;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) {
+    if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+  }
+}
+
 // Bullet walks every collision object several times a step (islands, bounds,
 // kinematic state), though a level is mostly static boxes that never move,
 // and predicts every body's pose for sweeps only continuous bodies use. This
@@ -147,14 +189,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
   int stepSimulation(btScalar dt, int maxSubSteps, btScalar fixedStep) override {
     if (moversDirty_) FindMovers();
+    if (dt > 0.0f) stepTime_ = maxSubSteps > 0 ? fixedStep : dt;
     return btDiscreteDynamicsWorld::stepSimulation(dt, maxSubSteps, fixedStep);
   }
 
   // Bounds of moving objects only: static ones are refreshed when game code
   // moves them. Only continuous bodies need bounds spanning the whole step.
+  // A moving body's broadphase box reaches a few steps ahead along its
+  // motion and is kept while the body stays inside it: refitting Bullet's
+  // tree and querying it again each step cost most of a falling block.
   void updateAabbs() override {
     if (moversDirty_) FindMovers();
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btScalar lead = kLeadSteps * stepTime_;
     for (btCollisionObject* o : movers_) {
       if (!o->isActive()) continue;
       const btRigidBody* body = btRigidBody::upcast(o);
@@ -163,14 +209,24 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
         continue;
       }
       btVector3 mn, mx;
-      o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
-      mn -= threshold;
-      mx += threshold;
+      TightBounds(*o, mn, mx);
       if ((mx - mn).length2() >= btScalar(1e12)) {
         updateSingleAabb(o);  // lets Bullet retire an object that blew up
         continue;
       }
-      m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), mn, mx, m_dispatcher1);
+      btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      btVector3 fatMin = proxy->m_aabbMin, fatMax = proxy->m_aabbMax;
+      if (!Inside(mn, mx, fatMin, fatMax)) {
+        fatMin = mn;
+        fatMax = mx;
+        if (body != nullptr) {
+          const btVector3 ahead = body->getLinearVelocity() * lead;
+          for (int k = 0; k < 3; ++k) (ahead[k] < 0 ? fatMin[k] : fatMax[k]) += ahead[k];
+        }
+      }
+      // Called even when unchanged: Bullet moves objects it does not hear
+      // from to its static tree, and back at a price.
+      m_broadphasePairCache->setAabb(proxy, fatMin, fatMax, m_dispatcher1);
     }
   }
 
@@ -222,6 +278,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     moversDirty_ = false;
   }
 
+  static constexpr btScalar kLeadSteps = 4;
+  btScalar stepTime_ = 1.0f / 50.0f;
   std::vector<btCollisionObject*> movers_;  // not static, in world order
   bool moversDirty_ = true;
   std::vector<btRigidBody*> swept_;
@@ -248,6 +306,7 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::CreateWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
+  dispatcher_->setNearCallback(&NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   filter_ = std::make_unique<PairFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
@@ -256,6 +315,10 @@ void PhysicsWorld::CreateWorld() {
   world_->setGravity(ToBt(gravity_));
   // Static objects stay asleep: their bounds are refreshed only when moved.
   world_->setForceUpdateAllAabbs(false);
+  // Stop iterating once the impulses have settled (squared change summed
+  // over all contacts); stacks rest exactly as with every iteration run,
+  // while cutting iterations instead topples a tower of eight.
+  world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-5f;
 }
 
 void PhysicsWorld::DestroyWorld() {
@@ -276,7 +339,7 @@ void PhysicsWorld::Clear() {
     delete s->shape;
     c->state_.reset();
   };
-  for (ColliderState* s : std::vector<ColliderState*>(statics_)) drop(s->owner);
+  for (const StaticEntry& e : std::vector<StaticEntry>(statics_)) drop(e.state->owner);
   for (BodyState* b : std::vector<BodyState*>(bodies_)) {
     for (Collider* c : b->parts) drop(c);
     for (Collider* c : b->riders) drop(c);
@@ -418,7 +481,7 @@ void PhysicsWorld::Build(Collider* collider) {
   } else {
     object->setActivationState(ISLAND_SLEEPING);
     s.listIndex = static_cast<int>(statics_.size());
-    statics_.push_back(&s);
+    statics_.push_back({&s, s.transform, s.seenCount});
   }
 }
 
@@ -431,9 +494,9 @@ void PhysicsWorld::Unbuild(Collider* collider) {
     if (s.body != nullptr) {
       std::erase(s.body->state_->riders, collider);
     } else if (s.listIndex >= 0) {
-      ColliderState* last = statics_.back();
+      const StaticEntry last = statics_.back();
       statics_[static_cast<size_t>(s.listIndex)] = last;
-      last->listIndex = s.listIndex;
+      last.state->listIndex = s.listIndex;
       statics_.pop_back();
       s.listIndex = -1;
     }
@@ -749,12 +812,14 @@ void PhysicsWorld::WriteBack(BodyState& b) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (ColliderState* s : statics_) {
-    if (s->transform->changeCount() == s->seenCount) continue;
+  for (StaticEntry& e : statics_) {
+    if (e.transform->changeCount() == e.seenCount) continue;
+    ColliderState* s = e.state;
     Vector3 scale = s->transform->lossyScale();
     if (!Near(scale, s->scale)) Rescale(*s, scale);
     PlaceOwnObject(*s);
     world_->updateSingleAabb(s->object);
+    e.seenCount = s->seenCount;
   }
   for (BodyState* b : bodies_) PushBody(*b);
 }

@@ -130,7 +130,14 @@ class PhysicsWorld {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-  std::vector<ColliderState*> statics_;  // colliders with their own Bullet object
+  // Static colliders with their own Bullet object. What the step polls sits
+  // in the list itself: a level has a thousand of them.
+  struct StaticEntry {
+    ColliderState* state = nullptr;
+    const Transform* transform = nullptr;
+    uint32_t seenCount = 0;
+  };
+  std::vector<StaticEntry> statics_;
   std::vector<BodyState*> bodies_;
 
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
