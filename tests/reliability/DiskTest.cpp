@@ -1,0 +1,110 @@
+// A full disk and a read-only data folder: the game says so once, plays on,
+// and leaves the last good preference file as it was.
+#include "engine/prefs/PrefsFile.h"
+#include "tests/reliability/Child.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace reliability;
+
+namespace {
+
+// Missing CURRENT_PLAYER_SKIN_INDEX: the game's quit save has something new to write.
+const std::string kGoodPrefs = "{\n  \"PLAYER_COIN\": 100,\n  \"PLAYER_CURLEVEL\": 5\n}\n";
+
+constexpr uid_t kNobody = 65534;
+
+class Disk : public ::testing::Test {
+ protected:
+  TempFolder root_{"disk"};
+  fs::path data_ = root_.path() / "data";
+  bool mounted_ = false;
+
+  void SetUp() override { fs::create_directories(data_); }
+  void TearDown() override {
+    if (mounted_) umount2(data_.c_str(), MNT_DETACH);
+  }
+
+  // A tiny RAM disk over the data folder; root only.
+  bool MountTmpfs(const char* options) {
+    if (geteuid() != 0) return false;
+    if (mount("tmpfs", data_.c_str(), "tmpfs", 0, options) != 0) {
+      std::fprintf(stderr, "cannot mount a tmpfs (%s)\n", std::strerror(errno));
+      return false;
+    }
+    mounted_ = true;
+    return true;
+  }
+
+  // Fills what is left of the folder's disk.
+  void Fill() {
+    std::ofstream filler(data_ / "filler", std::ios::binary);
+    std::string block(512, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+  }
+
+  Outcome Play(const ChildOptions& options = {}) {
+    // The game's own log file may not be writable either: read its stderr.
+    Outcome o = RunGame({"--headless", "--frames", "120", "--seed", "2", "--data-dir", data_.string()},
+                        root_.path() / "child", options);
+    EXPECT_EQ(o.signal, 0) << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(SanitizerReport(o.err), "");
+    EXPECT_NE(o.err.find("stopped after 120 frames"), std::string::npos) << "the game did not play on\n" << o.err;
+    return o;
+  }
+
+  void ExpectOneLineAndGoodFileKept(const Outcome& o) {
+    EXPECT_EQ(LinesWith(o.err, {"could not save preferences"}).size(), 1u) << o.err;
+    EXPECT_EQ(ReadFile(data_ / "prefs.json"), kGoodPrefs);
+    EXPECT_FALSE(fs::exists(engine::prefs_file::TempPathFor(data_ / "prefs.json")));
+  }
+};
+
+TEST_F(Disk, FullDiskKeepsTheLastGoodFile) {
+  ChildOptions options;
+  if (MountTmpfs("size=64k,mode=0755")) {
+    WriteFile(data_ / "prefs.json", kGoodPrefs);
+    Fill();
+  } else {
+    // No tmpfs: a file size limit makes every write past it fail, as a full disk does.
+    std::fprintf(stderr, "no tmpfs here; a file size limit stands in for the full disk\n");
+    WriteFile(data_ / "prefs.json", kGoodPrefs);
+    options.fileSizeLimit = 16;
+  }
+  Outcome o = Play(options);
+  ExpectOneLineAndGoodFileKept(o);
+}
+
+TEST_F(Disk, ReadOnlyFolderKeepsTheLastGoodFile) {
+  ChildOptions options;
+  if (MountTmpfs("size=1m,mode=0755")) {
+    WriteFile(data_ / "prefs.json", kGoodPrefs);
+    ASSERT_EQ(mount("tmpfs", data_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0) << std::strerror(errno);
+  } else if (geteuid() != 0) {
+    WriteFile(data_ / "prefs.json", kGoodPrefs);
+    fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
+  } else {
+    // Root without mounts: play as nobody in a folder nobody may not write.
+    WriteFile(data_ / "prefs.json", kGoodPrefs);
+    fs::permissions(root_.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories(root_.path() / "child");
+    ASSERT_EQ(chown((root_.path() / "child").c_str(), kNobody, kNobody), 0);
+    options.uid = kNobody;
+  }
+  Outcome o = Play(options);
+  ExpectOneLineAndGoodFileKept(o);
+  if (!mounted_) fs::permissions(data_, fs::perms::owner_all);
+}
+
+}  // namespace
