@@ -1,5 +1,5 @@
 // The app in a real window (under Xvfb): frames are drawn and a screenshot
-// shows the clear colour of the empty scene.
+// of them is written; the game's first scene covers the shell's clear colour.
 #include "app/App.h"
 
 #include "engine/core/Engine.h"
@@ -12,6 +12,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace app {
@@ -37,10 +38,9 @@ TEST(AppWindow, ScreenshotsOfTheRequestedFramesAreWritten) {
     EXPECT_EQ(w, 540) << name;
     EXPECT_EQ(h, 960) << name;
     const stbi_uc* centre = pixels + (static_cast<size_t>(h / 2) * w + w / 2) * 4;
-    // The shell's clear colour, nothing drawn over it.
-    EXPECT_NEAR(centre[0], 26, 2) << name;
-    EXPECT_NEAR(centre[1], 28, 2) << name;
-    EXPECT_NEAR(centre[2], 36, 2) << name;
+    // The splash is drawn over the shell's clear colour (26, 28, 36).
+    int diff = std::abs(centre[0] - 26) + std::abs(centre[1] - 28) + std::abs(centre[2] - 36);
+    EXPECT_GT(diff, 30) << name;
     stbi_image_free(pixels);
   }
   engine::Engine::Instance().Reset();
