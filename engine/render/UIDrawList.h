@@ -92,6 +92,9 @@ class UIDrawList {
   void AddRect(const Rect& rect, const Color& color);
   // Returns the laid-out size of the text (zero when the font is missing).
   Vector2 AddText(const UIText& text);
+  // Everything in `other`, after what is here: a UI keeps each element's
+  // finished pieces and appends them instead of building them again.
+  void Append(const UIDrawList& other);
 
   bool empty() const { return vertices_.empty(); }
   int itemCount() const { return items_; }
@@ -101,7 +104,7 @@ class UIDrawList {
   const std::vector<UIBatch>& batches() const { return batches_; }
 
  private:
-  void Emit(const std::vector<Vector2>& triangles, const UIQuad& quad);
+  void Emit(const Vector2* triangles, int count, const UIQuad& quad);
 
   std::vector<UIVertex> vertices_;
   std::vector<UIBatch> batches_;

@@ -90,6 +90,8 @@ float Canvas::ComputeScale() const {
 
 void Canvas::RebuildNodes() {
   Cache& c = cache_.value;
+  (void)drawRecords();  // what was drawn stays readable until the next rebuild
+  c.shown.clear();
   c.nodes.clear();
   c.kids.clear();
   c.scaler = nullptr;
@@ -213,9 +215,10 @@ void Canvas::Layout() {
 void Canvas::BuildDraw(UIDrawList* list) {
   Cache& c = cache_.value;
   c.hits.clear();
-  c.records.clear();
+  c.shown.clear();
   c.hits.reserve(c.nodes.size());
-  c.records.reserve(c.nodes.size());
+  c.shown.reserve(c.nodes.size());
+  c.recordsStale = true;
   UIDrawContext ctx;
   for (size_t i = 0; i < c.nodes.size(); ++i) {
     const Node& n = c.nodes[i];
@@ -232,25 +235,33 @@ void Canvas::BuildDraw(UIDrawList* list) {
     // This node draws clipped by its parents' masks; its own mask clips its children.
     bool clipped = st.clipped;
     Rect clip = st.clip;
-    const Matrix4x4& world = n.go->transform()->localToWorldMatrix();
+    const Transform* transform = n.go->transform();
     if (n.clipper) {
-      Rect box = ScreenBox(world, n.rt->rect_);
+      Rect box = ScreenBox(transform->localToWorldMatrix(), n.rt->rect_);
       st.clip = st.clipped ? Intersect(st.clip, box) : box;
       st.clipped = true;
     }
     c.states[i] = st;
     if (n.graphic == nullptr) continue;
-    ctx.Begin(world);
+    // An unchanged graphic is neither placed nor populated again: its world
+    // pose is as it was while its Transform's change count is.
+    const uint32_t moves = transform->changeCount();
+    bool placed = false;
+    auto place = [&] {
+      if (!placed) ctx.Begin(transform->localToWorldMatrix());
+      placed = true;
+    };
+    Drawn& d = c.drawn[i];
     if (auto* m = dynamic_cast<Mask*>(n.clipper); m && !m->showMaskGraphic()) {
       // Hidden but still a surface the pointer hits, as the viewport of a scroll view must be.
     } else if (st.alpha > 0.0f) {
-      Drawn& d = c.drawn[i];
       bool same = d.valid && d.serial == n.graphic->drawSerial() && d.alpha == st.alpha && d.clipped == clipped &&
-                  (!clipped || d.clip == clip) && d.rect == n.rt->rect_ && d.world == world;
+                  (!clipped || d.clip == clip) && d.rect == n.rt->rect_ && d.moves == moves;
       if (!same) {
-        d.quads.clear();
+        place();
+        c.quads.clear();
         d.records.clear();
-        ctx.out = &d.quads;
+        ctx.out = &c.quads;
         ctx.records = &d.records;
         ctx.graphic = n.graphic;
         ctx.rect = n.rt->rect_;
@@ -258,24 +269,42 @@ void Canvas::BuildDraw(UIDrawList* list) {
         ctx.clipped = clipped;
         ctx.clipRect = clip;
         n.graphic->Populate(ctx);
+        d.pieces.Clear();
+        for (const UIQuad& q : c.quads) d.pieces.AddQuad(q);
         d.valid = true;
         d.serial = n.graphic->drawSerial();
         d.alpha = st.alpha;
         d.clipped = clipped;
         d.clip = clip;
         d.rect = n.rt->rect_;
-        d.world = world;
+        d.moves = moves;
       }
-      if (list) {
-        for (const UIQuad& q : d.quads) list->AddQuad(q);
-      }
-      c.records.insert(c.records.end(), d.records.begin(), d.records.end());
+      if (list) list->Append(d.pieces);
+      c.shown.push_back(static_cast<uint32_t>(i));
     }
     if (n.graphic->raycastTarget() && st.blocks) {
-      Rect box = ctx.rotated() ? ScreenBox(world, n.rt->rect_) : ctx.ToScreen(n.rt->rect_);
-      c.hits.push_back({n.graphic, n.rt, box, clipped, clip});
+      if (!d.hitValid || d.hitMoves != moves || d.hitRect != n.rt->rect_) {
+        place();
+        d.hitBox = ctx.rotated() ? ScreenBox(transform->localToWorldMatrix(), n.rt->rect_) : ctx.ToScreen(n.rt->rect_);
+        d.hitValid = true;
+        d.hitMoves = moves;
+        d.hitRect = n.rt->rect_;
+      }
+      c.hits.push_back({n.graphic, n.rt, d.hitBox, clipped, clip});
     }
   }
+}
+
+const std::vector<UIDrawRecord>& Canvas::drawRecords() const {
+  // Gathered on demand: only tests and tools read them, and a redraw keeps
+  // every unchanged graphic's records where they are.
+  Cache& c = const_cast<Cache&>(cache_.value);
+  if (c.recordsStale) {
+    c.records.clear();
+    for (uint32_t i : c.shown) c.records.insert(c.records.end(), c.drawn[i].records.begin(), c.drawn[i].records.end());
+    c.recordsStale = false;
+  }
+  return c.records;
 }
 
 Graphic* Canvas::Raycast(Vector2 p) const {

@@ -44,7 +44,7 @@ class Canvas : public Component {
   static void ForceUpdateCanvases();
 
   // What this canvas drew at its last rebuild, back to front.
-  const std::vector<UIDrawRecord>& drawRecords() const { return cache_.value.records; }
+  const std::vector<UIDrawRecord>& drawRecords() const;
   // The topmost raycast target under a screen point, or null.
   Graphic* Raycast(Vector2 screen) const;
 
@@ -81,15 +81,20 @@ class Canvas : public Component {
   // A graphic's finished pieces and what they were made from: unchanged
   // graphics are not populated again when something else redraws.
   struct Drawn {
-    std::vector<UIQuad> quads;
+    UIDrawList pieces;  // appended to the frame's list as they are
     std::vector<UIDrawRecord> records;
     bool valid = false;
     uint64_t serial = 0;
-    Matrix4x4 world;
+    uint32_t moves = 0;  // the Transform's change count: its world pose is as it was
     Rect rect;
     float alpha = 1.0f;
     bool clipped = false;
     Rect clip;
+    // Where the pointer hits it, in screen pixels, and what that was made from.
+    bool hitValid = false;
+    uint32_t hitMoves = 0;
+    Rect hitRect;
+    Rect hitBox;
   };
   struct Hit {
     Graphic* graphic;
@@ -104,7 +109,11 @@ class Canvas : public Component {
     std::vector<NodeState> states;
     std::vector<Drawn> drawn;
     std::vector<Hit> hits;
+    // The nodes drawn at the last rebuild; their records are gathered when asked for.
+    std::vector<uint32_t> shown;
     std::vector<UIDrawRecord> records;
+    bool recordsStale = false;
+    std::vector<UIQuad> quads;  // what the graphic being redrawn hands over
     CanvasScaler* scaler = nullptr;
     float scale = 1.0f;
     bool moved = false;

@@ -100,6 +100,49 @@ TEST(UIDrawList, BatchesRunsThatShareStateAndKeepsOrder) {
   EXPECT_EQ(list.itemCount(), 5);
 }
 
+TEST(UIDrawList, AppendedPiecesMatchOneListBuiltInOrder) {
+  auto tex = Texture::Solid(Color::red(), 2);
+  std::vector<UIQuad> quads(5);
+  quads[0].rect = Rect(0, 0, 10, 10);
+  quads[1].rect = Rect(10, 0, 10, 10);  // same batch as the first: joins it across pieces
+  quads[2].rect = Rect(0, 10, 8, 8);
+  quads[2].texture = tex;
+  quads[2].fillMethod = FillMethod::Radial360;
+  quads[2].fillAmount = 0.6f;
+  quads[3].rect = Rect(5, 5, 4, 4);
+  quads[3].texture = tex;
+  quads[3].clipped = true;
+  quads[3].clipRect = Rect(0, 0, 6, 6);
+  quads[4].rect = Rect(1, 1, 2, 2);
+  UIDrawList whole;
+  for (const UIQuad& q : quads) whole.AddQuad(q);
+
+  UIDrawList pieces[3], joined;
+  pieces[0].AddQuad(quads[0]);
+  pieces[1].AddQuad(quads[1]);
+  pieces[1].AddQuad(quads[2]);
+  pieces[2].AddQuad(quads[3]);
+  pieces[2].AddQuad(quads[4]);
+  joined.AddQuad(quads[0]);
+  joined.Clear();  // appending starts from what is there, here nothing
+  for (const UIDrawList& p : pieces) joined.Append(p);
+  joined.Append(UIDrawList());
+
+  EXPECT_EQ(joined.itemCount(), whole.itemCount());
+  ASSERT_EQ(joined.vertices().size(), whole.vertices().size());
+  for (size_t i = 0; i < whole.vertices().size(); ++i) {
+    EXPECT_EQ(joined.vertices()[i].position, whole.vertices()[i].position) << i;
+    EXPECT_EQ(joined.vertices()[i].uv, whole.vertices()[i].uv) << i;
+  }
+  ASSERT_EQ(joined.batches().size(), whole.batches().size());
+  for (size_t i = 0; i < whole.batches().size(); ++i) {
+    EXPECT_EQ(joined.batches()[i].texture, whole.batches()[i].texture) << i;
+    EXPECT_EQ(joined.batches()[i].clipped, whole.batches()[i].clipped) << i;
+    EXPECT_EQ(joined.batches()[i].firstVertex, whole.batches()[i].firstVertex) << i;
+    EXPECT_EQ(joined.batches()[i].vertexCount, whole.batches()[i].vertexCount) << i;
+  }
+}
+
 TEST(UIDrawList, RotationTurnsAboutThePivot) {
   UIDrawList list;
   UIQuad q;

@@ -120,6 +120,24 @@ TEST_F(UITest, DrawListIsRebuiltOnlyWhenSomethingChanged) {
   EXPECT_EQ(canvas->drawRecords().front().graphic, images[8]) << "first sibling drawn first";
 }
 
+TEST_F(UITest, MovingAParentRedrawsItsChildrenWhereTheyNowAre) {
+  RectTransform* parent = Box("parent", nullptr, {0, 0}, {100, 100});
+  RectTransform* middle = Box("middle", parent, {0, 0}, {50, 50});
+  Image* leaf = Box("leaf", middle, {0, 0}, {10, 10})->gameObject()->AddComponent<Image>();
+  Frame();
+  Rect start = RecordsOf(canvas, leaf).at(0).rect;
+  // Twice before a redraw, then once after it: each move reaches the leaf.
+  parent->SetAnchoredPosition({30, 0});
+  parent->SetAnchoredPosition({40, 0});
+  Frame();
+  ExpectRectNear(RecordsOf(canvas, leaf).at(0).rect, Rect(start.x + 40 * canvas->scaleFactor(), start.y, start.width, start.height));
+  middle->SetAnchoredPosition({0, 20});
+  Frame();
+  parent->SetAnchoredPosition({0, 0});
+  Frame();
+  ExpectRectNear(RecordsOf(canvas, leaf).at(0).rect, Rect(start.x, start.y + 20 * canvas->scaleFactor(), start.width, start.height));
+}
+
 TEST_F(UITest, TweensDriveUIValues) {
   auto* img = Box("bar", nullptr, {0, 0}, {500, 50})->gameObject()->AddComponent<Image>();
   img->SetType(Image::Type::Filled);
