@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -21,6 +22,25 @@
 namespace fs = std::filesystem;
 
 namespace reliability {
+namespace {
+
+// Children whose output comes through a pipe: a file size limit would cut
+// their stderr short if it went to a file.
+std::map<pid_t, int>& Pipes() {
+  static std::map<pid_t, int> pipes;
+  return pipes;
+}
+
+void Drain(int fd, std::string& into) {
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return;
+    into.append(buf, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
 
 std::string GameBinary() {
   const char* env = std::getenv("MR_BINARY");
@@ -37,11 +57,13 @@ pid_t StartGame(const std::vector<std::string>& args, const fs::path& scratch, c
   const std::string outPath = (scratch / "stdout").string();
   const std::string errPath = (scratch / "stderr").string();
 
+  int pipeFds[2] = {-1, -1};
+  if (options.fileSizeLimit && pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = pipeFds[1] >= 0 ? dup(pipeFds[1]) : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = pipeFds[1] >= 0 ? dup(pipeFds[1]) : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0) _exit(126);
     dup2(out, 1);
     dup2(err, 2);
@@ -59,13 +81,25 @@ pid_t StartGame(const std::vector<std::string>& args, const fs::path& scratch, c
     execv(argv[0], argv.data());
     _exit(127);
   }
+  if (pipeFds[0] >= 0) {
+    close(pipeFds[1]);
+    fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    Pipes()[pid] = pipeFds[0];
+  }
   return pid;
 }
 
 Outcome WaitGame(pid_t pid, const fs::path& scratch, double timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   int status = 0;
+  int piped = -1;
+  if (auto it = Pipes().find(pid); it != Pipes().end()) {
+    piped = it->second;
+    Pipes().erase(it);
+  }
+  std::string pipedText;
   for (;;) {
+    if (piped >= 0) Drain(piped, pipedText);
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
@@ -78,6 +112,12 @@ Outcome WaitGame(pid_t pid, const fs::path& scratch, double timeoutSeconds) {
   Outcome o;
   if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+  if (piped >= 0) {
+    Drain(piped, pipedText);
+    close(piped);
+    o.err = pipedText;  // stdout and stderr together
+    return o;
+  }
   o.out = ReadFile(scratch / "stdout");
   o.err = ReadFile(scratch / "stderr");
   return o;

@@ -4,12 +4,14 @@
 #include "tests/reliability/Child.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -34,9 +36,10 @@ class Disk : public ::testing::Test {
     if (mounted_) umount2(data_.c_str(), MNT_DETACH);
   }
 
-  // A tiny RAM disk over the data folder; root only.
+  // A tiny RAM disk over the data folder; root only. MR_NO_MOUNT=1 tries the
+  // ways taken where mounting is not allowed.
   bool MountTmpfs(const char* options) {
-    if (geteuid() != 0) return false;
+    if (geteuid() != 0 || std::getenv("MR_NO_MOUNT")) return false;
     if (mount("tmpfs", data_.c_str(), "tmpfs", 0, options) != 0) {
       std::fprintf(stderr, "cannot mount a tmpfs (%s)\n", std::strerror(errno));
       return false;
@@ -52,14 +55,21 @@ class Disk : public ::testing::Test {
     while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
   }
 
+  // Plays a whole level, so the level's end saves too, not only the quit.
   Outcome Play(const ChildOptions& options = {}) {
+    const fs::path scratch = root_.path() / "child";
+    const fs::path report = scratch / "report.json";
     // The game's own log file may not be writable either: read its stderr.
-    Outcome o = RunGame({"--headless", "--frames", "120", "--seed", "2", "--data-dir", data_.string()},
-                        root_.path() / "child", options);
+    Outcome o = RunGame({"--headless", "--autoplay=best", "--levels", "1", "--seed", "2", "--data-dir", data_.string(),
+                         "--report", report.string()},
+                        scratch, options);
     EXPECT_EQ(o.signal, 0) << o.err;
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(SanitizerReport(o.err), "");
-    EXPECT_NE(o.err.find("stopped after 120 frames"), std::string::npos) << "the game did not play on\n" << o.err;
+    if (!options.fileSizeLimit) {  // under a size limit the report cannot be written either
+      auto doc = nlohmann::json::parse(ReadFile(report), nullptr, false);
+      EXPECT_TRUE(doc.is_object() && doc["levels"]["finished"] == 1) << "the game did not play on\n" << o.err;
+    }
     return o;
   }
 
