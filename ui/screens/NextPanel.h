@@ -36,6 +36,7 @@ class NextPanel : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   void ShowButtons();
@@ -51,6 +52,7 @@ class NextPanel : public engine::Component {
 
   int chaseItemCoinNum = kBonus;
   std::vector<engine::Handle<engine::GameObject>> itemImages;
+  bool leaving_ = false;  // the 1.5 s are over: leave at this frame's LateUpdate
   bool paid_ = false;            // a showing pays once, whichever way comes first
   float skipTextAlpha_ = 1.0f;  // the skip text's own alpha, faded up to
 };

@@ -25,6 +25,7 @@ class RewardLevelFinishPanel : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   engine::Routine ShowButtons();
@@ -34,5 +35,6 @@ class RewardLevelFinishPanel : public engine::Component {
   void CoinGet(int coinMultiple);
   engine::Routine NextLevel();
 
+  bool leaving_ = false;  // the 1.5 s are over: leave at this frame's LateUpdate
   bool paid_ = false;  // a showing pays once, whichever way comes first
 };

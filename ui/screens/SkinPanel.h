@@ -72,5 +72,6 @@ class SkinPanel : public engine::Component {
   // The purchase under way: its winner (coins already taken) and its routine.
   engine::Handle<SkinItem> unlockWinner_;
   int unlockRoutine_ = 0;
+  int unlockPrice_ = 0;
   bool initialised_ = false;
 };

@@ -1,0 +1,515 @@
+#include "scenes/ScreenLayouts.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/math/Color.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+#include "game/PlayerData.h"
+#include "scenes/WorldTemplates.h"
+#include "ui/screens/NextPanel.h"
+#include "ui/screens/PrizeMachine.h"
+#include "ui/screens/PrizeMachinePanel.h"
+#include "ui/screens/RewardLevelFinishPanel.h"
+#include "ui/screens/SkinItem.h"
+#include "ui/screens/SkinPanel.h"
+#include "ui/screens/ViewScroll.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+// ---- palette: the HUD's bright, soft colours ----
+const Color kInk = Color::FromBytes(48, 54, 92);
+const Color kWhite = Color::white();
+const Color kDim(0.0f, 0.0f, 0.0f, 0.6f);
+const Color kGreen = Color::FromBytes(76, 205, 112);
+const Color kOrange = Color::FromBytes(255, 150, 50);
+const Color kPurple = Color::FromBytes(150, 110, 250);
+const Color kGold = Color::FromBytes(255, 196, 52);
+const Color kGrey = Color::FromBytes(150, 150, 168);
+const Color kSoft = Color::FromBytes(238, 240, 252);
+const Color kPink = Color::FromBytes(255, 150, 190);
+const Color kGlass(0.78f, 0.92f, 1.0f, 0.55f);
+
+// ---- small builders ----
+
+RectTransform* Rt(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos,
+                  Vector2 size) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot(pivot);
+  rt->SetAnchoredPosition(pos);
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+RectTransform* Centred(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
+  return Rt(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+}
+
+RectTransform* Filling(const std::string& name, Transform* parent, float inset = 0.0f) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->Stretch();
+  rt->SetOffsetMin({inset, inset});
+  rt->SetOffsetMax({-inset, -inset});
+  return rt;
+}
+
+// Decoration never takes a tap; only the controls do.
+Image* Picture(RectTransform* rt, const char* sprite, const Color& color, bool taps = false) {
+  auto* img = rt->gameObject()->AddComponent<Image>();
+  if (sprite != nullptr) img->SetSprite(Sprites::Get(sprite));
+  img->SetColor(color);
+  img->SetRaycastTarget(taps);
+  return img;
+}
+
+Image* Panel(RectTransform* rt, const Color& color, bool taps = false) {
+  Image* img = Picture(rt, "rounded", color, taps);
+  img->SetType(Image::Type::Sliced);
+  return img;
+}
+
+Text* Label(RectTransform* rt, const std::string& s, int size, const Color& color,
+            TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
+  auto* t = rt->gameObject()->AddComponent<Text>();
+  t->SetText(s);
+  t->SetFontSize(size);
+  t->SetColor(color);
+  t->SetAlignment(align);
+  t->SetWrap(false);
+  t->SetFontStyle(bold ? Text::FontStyle::Bold : Text::FontStyle::Normal);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
+Button* BigButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const Color& color,
+                  const std::string& caption, int fontSize = 64) {
+  RectTransform* rt = Centred(name, parent, pos, size);
+  Panel(rt, color, true);
+  auto* b = rt->gameObject()->AddComponent<Button>();
+  Label(Filling("Text", rt->transform()), caption, fontSize, kWhite);
+  return b;
+}
+
+// A caption with an icon before it, centred in the button.
+Button* IconButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const Color& color,
+                   const char* icon, const std::string& caption) {
+  RectTransform* rt = Centred(name, parent, pos, size);
+  Panel(rt, color, true);
+  auto* b = rt->gameObject()->AddComponent<Button>();
+  Picture(Centred("Icon", rt->transform(), {-size.x * 0.5f + 90.0f, 0}, {90, 90}), icon, kWhite);
+  Label(Rt("Text", rt->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {45, 0}, {size.x - 190, size.y}), caption, 58, kWhite);
+  return b;
+}
+
+// A quiet text link: the decline of a video offer. Its text is the button's graphic.
+Button* TextLink(const std::string& name, Transform* parent, Vector2 pos, const std::string& caption) {
+  RectTransform* rt = Centred(name, parent, pos, {460, 110});
+  Text* t = Label(rt, caption, 54, kGrey);
+  t->SetRaycastTarget(true);
+  return rt->gameObject()->AddComponent<Button>();
+}
+
+// A white disc with a cross, at the top right.
+Button* CloseButton(Transform* parent) {
+  RectTransform* rt = Rt("btn_Close", parent, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40, -70}, {130, 130});
+  Picture(rt, "circle", Color(1, 1, 1, 0.95f), true);
+  for (float angle : {45.0f, -45.0f}) {
+    RectTransform* bar = Centred("Bar", rt->transform(), {0, 0}, {74, 16});
+    bar->transform()->SetLocalEulerAngles({0, 0, angle});
+    Picture(bar, "rounded", kInk);
+  }
+  return rt->gameObject()->AddComponent<Button>();
+}
+
+// A dark veil over the game that also keeps taps off what lies beneath.
+void Dim(Transform* panel) { Picture(Filling("Dim", panel), "white", kDim, true); }
+
+RectTransform* Card(Transform* panel, Vector2 pos, Vector2 size, const std::string& title) {
+  RectTransform* card = Centred("Card", panel, pos, size);
+  Panel(card, kWhite);
+  Label(Rt("Title", card->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {size.x - 80, 120}), title, 84, kInk);
+  return card;
+}
+
+// The sign of a rewarded video: a play triangle.
+const char* const kVideoIcon = "arrow";
+
+GameObject* FindPanel(GameObject* canvas, const char* name) {
+  Transform* t = canvas->transform()->Find(name);
+  if (t == nullptr) {
+    Log::Error("screen layout: the canvas has no panel '{}'", name);
+    return nullptr;
+  }
+  return t->gameObject();
+}
+
+// The colour of the first mesh found along `path` under a template, or the fallback.
+Color MeshColour(const GameObject* tpl, std::initializer_list<const char*> path, const Color& fallback) {
+  if (tpl == nullptr) return fallback;
+  Transform* t = tpl->transform();
+  for (const char* step : path) {
+    t = t->Find(step);
+    if (t == nullptr) return fallback;
+  }
+  auto* mr = t->gameObject()->GetComponent<MeshRenderer>();
+  if (mr == nullptr || !mr->sharedMaterial()) return fallback;
+  return mr->sharedMaterial()->color();
+}
+
+// The part of a template's name after its first '_': "Body_Jelly" is "Jelly".
+std::string ShortName(const GameObject* tpl, const std::string& fallback) {
+  if (tpl == nullptr) return fallback;
+  const std::string& n = tpl->name();
+  const size_t cut = n.find('_');
+  return cut == std::string::npos ? n : n.substr(cut + 1);
+}
+
+// A round face: eyes and a shine on a disc of the character's colour. Only
+// the disc is coloured, so a grey material on it greys the whole picture.
+void Face(Transform* parent, float size) {
+  for (float x : {-0.18f, 0.18f}) {
+    Picture(Centred("Eye", parent, {x * size, 0.06f * size}, {0.12f * size, 0.15f * size}), "circle",
+            Color::FromBytes(30, 30, 40));
+  }
+  Picture(Centred("Shine", parent, {-0.22f * size, 0.26f * size}, {0.14f * size, 0.1f * size}), "circle",
+          Color(1, 1, 1, 0.7f));
+}
+
+// ---- level complete ----
+
+std::vector<Handle<GameObject>> BuildChasePictures(const WorldTemplates& world) {
+  std::vector<Handle<GameObject>> pictures;
+  for (size_t i = 0; i < world.chaseItems.size(); ++i) {
+    const GameObject* chase = world.chaseItems[i];
+    GameObject* tpl = Resources::CreateTemplate("ChasePicture_" + ShortName(chase, std::to_string(i + 1)));
+    RectTransform* rt = RectTransform::Of(tpl);
+    rt->Stretch();
+    rt->SetOffsetMin({22, 22});
+    rt->SetOffsetMax({-22, -22});
+    Picture(rt, "circle", MeshColour(chase, {"Model", "Body"}, kPink));
+    Face(tpl->transform(), 170.0f);
+    pictures.emplace_back(tpl);
+  }
+  return pictures;
+}
+
+void BuildNextPanel(GameObject* panel, const WorldTemplates& world) {
+  Transform* root = panel->transform();
+  Dim(root);
+  RectTransform* card = Card(root, {0, 80}, {920, 1240}, "LEVEL COMPLETE!");
+  Transform* c = card->transform();
+
+  // The chase set: a soft strip, then one round slot per character.
+  RectTransform* set = Centred("trans_ChaseItemImages", c, {0, 310}, {800, 260});
+  Panel(Filling("Strip", set->transform()), kSoft);
+  for (int i = 0; i < 3; ++i) {
+    RectTransform* slot = Centred("Slot" + std::to_string(i + 1), set->transform(), {-250.0f + 250.0f * i, 0}, {220, 220});
+    Picture(slot, "circle", Color::FromBytes(220, 224, 240));
+    RectTransform* tick = Rt("Image_Tick", slot->transform(), {1, 0}, {0.5f, 0.5f}, {-30, 30}, {96, 96});
+    Picture(tick, "circle", kGreen);
+    Picture(Centred("Mark", tick->transform(), {0, 0}, {64, 64}), "tick", kWhite);
+    tick->gameObject()->SetActive(false);
+  }
+
+  // Diamonds held: three places, filled up to the count.
+  RectTransform* diamonds = Centred("trans_Diamonds", c, {0, 100}, {480, 130});
+  for (int i = 0; i < NextPanel::kDiamondsForPrizeMachine; ++i) {
+    RectTransform* slot = Centred("Slot" + std::to_string(i), diamonds->transform(), {-150.0f + 150.0f * i, 0}, {120, 120});
+    Picture(slot, "diamond", Color(0.2f, 0.22f, 0.35f, 0.18f));
+    Picture(Filling("Icon", slot->transform()), "diamond", kWhite)->gameObject()->SetActive(false);
+  }
+
+  // The bonus.
+  RectTransform* bonus = Centred("Bonus", c, {0, -90}, {520, 170});
+  Panel(bonus, Color::FromBytes(255, 244, 210));
+  Picture(Centred("Coin", bonus->transform(), {-150, 0}, {120, 120}), "coin", kWhite);
+  Text* amount = Label(Centred("text_CurLevelCoin", bonus->transform(), {60, 0}, {280, 150}), "35", 110, kInk,
+                       TextAnchor::MiddleLeft);
+
+  auto* next = panel->AddComponent<NextPanel>();
+  next->trans_ChaseItemImages = set->transform();
+  next->trans_Diamonds = diamonds->transform();
+  next->text_CurLevelCoin = amount;
+  next->btn_Claim = BigButton("btn_Claim", c, {0, -330}, {600, 170}, kGreen, "CLAIM");
+  next->btn_ClaimQuintuple = IconButton("btn_ClaimQuintuple", c, {0, -330}, {640, 170}, kOrange, kVideoIcon, "CLAIM x5");
+  next->btn_Skip = TextLink("btn_Skip", c, {0, -505}, "No, thanks");
+  for (Button* b : {next->btn_Claim.get(), next->btn_ClaimQuintuple.get(), next->btn_Skip.get()}) {
+    b->gameObject()->SetActive(false);
+  }
+  next->chaseItemImages = BuildChasePictures(world);
+}
+
+// ---- reward-level finish ----
+
+void BuildRewardLevelFinishPanel(GameObject* panel) {
+  Transform* root = panel->transform();
+  Dim(root);
+  RectTransform* card = Card(root, {0, 80}, {880, 1080}, "BONUS LEVEL!");
+  Transform* c = card->transform();
+  Picture(Centred("Glow", c, {0, 190}, {420, 420}), "star", Color(1.0f, 0.85f, 0.35f, 0.45f));
+  RectTransform* coin = Centred("coinImageTrans", c, {0, 190}, {240, 240});
+  Picture(coin, "coin", kWhite);
+  Text* amount = Label(Centred("text_Coin", c, {0, -30}, {600, 150}), "0", 120, kInk);
+
+  auto* finish = panel->AddComponent<RewardLevelFinishPanel>();
+  finish->coinImageTrans = coin->transform();
+  finish->text_Coin = amount;
+  finish->btn_Claim = BigButton("btn_Claim", c, {0, -250}, {600, 170}, kGreen, "CLAIM");
+  finish->btn_ClaimQuituple = IconButton("btn_ClaimQuituple", c, {0, -250}, {640, 170}, kOrange, kVideoIcon, "CLAIM x5");
+  finish->btn_Skip = TextLink("btn_Skip", c, {0, -420}, "No, thanks");
+  // All three wait for the screen to choose.
+  for (Button* b : {finish->btn_Claim.get(), finish->btn_ClaimQuituple.get(), finish->btn_Skip.get()}) {
+    b->gameObject()->SetActive(false);
+  }
+}
+
+// ---- skin shop ----
+
+// The look of a skin: a soft rounded body in the skin's colour with a face,
+// and its name. The first child of a cell; the prize machine shows a copy.
+void BuildSkinLook(Transform* cell, const GameObject* body, int skin) {
+  RectTransform* look = Filling("Look", cell, 14);
+  RectTransform* shape = Rt("Body", look->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 24}, {170, 170});
+  Panel(shape, MeshColour(body, {"Shape"}, kPink));
+  Face(shape->transform(), 170.0f);
+  Label(Rt("Name", look->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 4}, {240, 60}),
+        ShortName(body, "Skin " + std::to_string(skin)), 38, kInk);
+}
+
+GameObject* BuildSkinCell(Transform* cells, const GameObject* body, int skin) {
+  RectTransform* cell = RectTransform::Create("SkinItem" + std::to_string(skin), cells);
+  Image* back = Panel(cell, kSoft, true);
+  auto* button = cell->gameObject()->AddComponent<Button>();
+  button->SetTargetGraphic(back);
+  BuildSkinLook(cell->transform(), body, skin);
+
+  RectTransform* mask = Filling("LockedMask", cell->transform());
+  Panel(mask, Color(0.16f, 0.18f, 0.3f, 0.78f));
+  Picture(Centred("Lock", mask->transform(), {0, 16}, {110, 110}), "lock", kWhite);
+  Label(Rt("Question", mask->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 6}, {200, 60}), "?", 44, kWhite);
+
+  // The selection frame: a rounded outline over everything else.
+  RectTransform* frame = Filling("Kuang", cell->transform(), -10);
+  Image* outline = Panel(frame, kGold);
+  outline->SetFillCenter(false);
+  frame->gameObject()->SetActive(false);
+
+  cell->gameObject()->AddComponent<SkinItem>();
+  return cell->gameObject();
+}
+
+void BuildSkinPanel(GameObject* panel, const WorldTemplates& world) {
+  Transform* root = panel->transform();
+  Picture(Filling("Backdrop", root), "white", Color::FromBytes(208, 222, 255), true);
+  Label(Rt("Title", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -80}, {700, 120}), "SKINS", 96, kInk);
+
+  // The pages, side by side in a horizontal scroll view.
+  const Vector2 page{960, 820};
+  RectTransform* view = Centred("SkinScrowView", root, {0, 230}, page);
+  Picture(view, "white", Color(1, 1, 1, 0.0f), true);  // a swipe between cells still lands here
+  view->gameObject()->AddComponent<RectMask2D>();
+  RectTransform* content = Rt("SkinContent", view->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {page.x * 2, page.y});
+  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  scroll->SetContent(content);
+  scroll->vertical = false;
+  scroll->inertia = false;  // the pager decides where it rests
+  const char* pageNames[] = {"Page_Common", "Page_Rare"};
+  const char* captions[] = {"COMMON  -  500", "RARE  -  1000"};
+  for (int p = 0; p < 2; ++p) {
+    RectTransform* pageRt = Rt(pageNames[p], content->transform(), {0, 0.5f}, {0, 0.5f}, {page.x * p, 0}, page);
+    RectTransform* cells = Rt("Items", pageRt->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {900, 720});
+    auto* grid = cells->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({280, 330});
+    grid->SetSpacing({30, 40});
+    grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount, 3);
+    grid->SetChildAlignment(TextAnchor::MiddleCenter);
+    for (int i = 0; i < SkinPanel::kItemsPerPage; ++i) {
+      const int skin = p * SkinPanel::kItemsPerPage + i;
+      const GameObject* body = skin < static_cast<int>(world.playerTemplates.size())
+                                   ? world.playerTemplates[static_cast<size_t>(skin)]
+                                   : nullptr;
+      BuildSkinCell(cells->transform(), body, skin);
+    }
+    Label(Rt("Caption", pageRt->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {700, 80}), captions[p], 50,
+          p == 0 ? kGreen : kPurple);
+  }
+
+  // Page dots under the view.
+  RectTransform* dots = Centred("Dots", root, {0, -210}, {200, 40});
+  auto* row = dots->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  row->SetSpacing(30);
+  row->SetChildAlignment(TextAnchor::MiddleCenter);
+  GameObject* dot = Resources::CreateTemplate("PageDot");
+  RectTransform::Of(dot)->SetSizeDelta({36, 36});
+  dot->AddComponent<Image>()->SetSprite(Sprites::Get("circle"));
+  dot->GetComponent<Image>()->SetRaycastTarget(false);
+  auto* pager = view->gameObject()->AddComponent<ViewScroll>();
+  pager->selectedImagesParent = dots->transform();
+  pager->selectedImageTemplate = dot;
+
+  auto* shop = panel->AddComponent<SkinPanel>();
+  shop->SkinContent = content->transform();
+  shop->btn_Close = CloseButton(root);
+  shop->btn_Unlock500Skin = IconButton("btn_Unlock500Skin", root, {-255, -400}, {450, 170}, kGreen, "coin", "500");
+  shop->btn_Unlock1000Skin = IconButton("btn_Unlock1000Skin", root, {255, -400}, {450, 170}, kPurple, "coin", "1000");
+  Label(Centred("Hint", root, {0, -540}, {900, 70}), "Unlock a random skin", 44, kInk, TextAnchor::MiddleCenter, false);
+  Button* getCoin = IconButton("btn_GetCoin", root, {0, -700}, {560, 160}, kOrange, kVideoIcon, "+150");
+  getCoin->gameObject()->SetActive(false);
+  shop->btns_GetCoin.emplace_back(getCoin);
+
+  // Closed, it waits below the screen and slides up when opened.
+  panel->GetComponent<RectTransform>()->SetAnchoredPosition({0, SkinPanel::kHiddenY});
+}
+
+// ---- prize machine ----
+
+GameObject* BuildEggPile() {
+  GameObject* pile = Resources::CreateTemplate("EggPile");
+  RectTransform::Of(pile)->SetSizeDelta({10, 10});
+  const Color shells[] = {Color::FromBytes(255, 190, 210), Color::FromBytes(170, 215, 255),
+                          Color::FromBytes(255, 225, 140), Color::FromBytes(190, 240, 190),
+                          Color::FromBytes(215, 190, 255), Color::FromBytes(255, 205, 170)};
+  // Twelve eggs, three more than the pool's nine draws; dropped loosely so
+  // they tumble into a heap.
+  for (int i = 0; i < 12; ++i) {
+    const float x = -220.0f + 95.0f * static_cast<float>(i % 5) + (i / 5 % 2 == 0 ? 0.0f : 40.0f);
+    const float y = 150.0f * static_cast<float>(i / 5);
+    GameObject* egg = Resources::CreateTemplateChild("Egg" + std::to_string(i), pile->transform());
+    RectTransform* rt = RectTransform::Of(egg);
+    rt->SetAnchoredPosition({x, y});
+    rt->SetSizeDelta({112, 134});
+    Picture(rt, "circle", shells[i % 6]);
+    GameObject* shine = Resources::CreateTemplateChild("Shine", egg->transform());
+    RectTransform* srt = RectTransform::Of(shine);
+    srt->SetAnchoredPosition({-24, 30});
+    srt->SetSizeDelta({30, 40});
+    Picture(srt, "circle", Color(1, 1, 1, 0.65f));
+    egg->AddComponent<CircleCollider2D>()->SetRadius(57.0f);
+    egg->AddComponent<Rigidbody2D>();
+  }
+  return pile;
+}
+
+// A static 2D wall of the machine.
+void Wall(Transform* machine, const char* name, Vector2 pos, Vector2 size) {
+  RectTransform* rt = Centred(name, machine, pos, size);
+  rt->gameObject()->AddComponent<BoxCollider2D>()->SetSize(size);
+}
+
+PrizeMachine* BuildMachine(Transform* root) {
+  // Laid eggs drop to 530 below the machine's middle (the pile sits 280 up
+  // and drops to -810 in its own space): the outlet is there.
+  RectTransform* machine = Centred("PrizeMachine", root, {0, 120}, {660, 1000});
+  Transform* m = machine->transform();
+  // Drawn back to front: the base, the glass dome, the outlet; the eggs come last.
+  RectTransform* base = Rt("Base", m, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {640, 450});
+  Panel(base, kPink);
+  Picture(Centred("Stripe", base->transform(), {0, 120}, {560, 40}), "rounded", Color(1, 1, 1, 0.45f));
+  Picture(Centred("Dome", m, {0, 200}, {620, 620}), "circle", kGlass);
+  Picture(Centred("DomeShine", m, {-165, 360}, {100, 140}), "circle", Color(1, 1, 1, 0.45f));
+  Panel(Centred("Outlet", m, {20, -430}, {230, 150}), Color::FromBytes(90, 60, 110));
+  // A floor and two sides hold the pile in the dome.
+  Wall(m, "Floor", {0, -80}, {640, 60});
+  Wall(m, "LeftSide", {-295, 260}, {40, 700});
+  Wall(m, "RightSide", {295, 260}, {40, 700});
+
+  auto* pm = machine->gameObject()->AddComponent<PrizeMachine>();
+  pm->eggsTemplate = BuildEggPile();
+  return pm;
+}
+
+// Every control stays above the bottom 160 pixels, where the banner sits.
+void BuildPrizeMachinePanel(GameObject* panel) {
+  Transform* root = panel->transform();
+  Dim(root);
+  Label(Rt("Title", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {90, -80}, {480, 120}), "LUCKY EGGS", 84, kWhite);
+
+  auto* pmp = panel->AddComponent<PrizeMachinePanel>();
+  pmp->prizeMachine = BuildMachine(root);
+
+  // The top prize on show, top left.
+  RectTransform* top = Centred("TopPrize", root, {-320, 700}, {280, 300});
+  Panel(top, kGold);
+  Label(Rt("Caption", top->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -8}, {260, 56}), "TOP PRIZE", 42, kWhite);
+  RectTransform* light = Centred("playerLayOutHightLight", top->transform(), {0, -22}, {310, 310});
+  Picture(light, "star", Color(1.0f, 1.0f, 0.8f, 0.85f));
+  light->gameObject()->SetActive(false);
+  RectTransform* layout = Centred("trans_TopPrizeLayout", top->transform(), {0, -22}, {210, 230});
+  pmp->topPrize = top->gameObject();
+  pmp->trans_TopPrizeLayout = layout->transform();
+  pmp->playerLayOutHightLight = light->gameObject();
+
+  // A coin prize shows over the dome.
+  RectTransform* coins = Centred("coinGet", root, {0, 330}, {420, 170});
+  Panel(coins, Color::FromBytes(255, 244, 210));
+  Picture(Centred("Coin", coins->transform(), {-120, 0}, {110, 110}), "coin", kWhite);
+  Label(Centred("Text_CoinNum", coins->transform(), {60, 0}, {220, 150}), "0", 96, kInk, TextAnchor::MiddleLeft);
+  coins->gameObject()->SetActive(false);
+  pmp->coinGet = coins->gameObject();
+
+  // Diamonds and the open button under the machine.
+  RectTransform* has = Filling("hasDiamond", root);
+  Label(Centred("Caption", has->transform(), {0, -450}, {800, 60}), "One diamond, one egg", 44, kWhite,
+        TextAnchor::MiddleCenter, false);
+  RectTransform* diamonds = Centred("trans_Diamonds", root, {0, -555}, {460, 120});
+  for (int i = 0; i < PrizeMachinePanel::kDiamonds; ++i) {
+    RectTransform* slot = Centred("Slot" + std::to_string(i), diamonds->transform(), {-150.0f + 150.0f * i, 0}, {110, 110});
+    Picture(slot, "diamond", Color(1, 1, 1, 0.2f));
+    Picture(Filling("Icon", slot->transform()), "diamond", kWhite);
+  }
+  pmp->hasDiamond = has->gameObject();
+  pmp->trans_Diamonds = diamonds->transform();
+  pmp->btn_OpenPrize = IconButton("btn_OpenPrize", root, {0, -700}, {540, 150}, kGreen, "diamond", "OPEN");
+
+  RectTransform* hint = Centred("hintImage", root, {370, -700}, {110, 110});
+  hint->transform()->SetLocalEulerAngles({0, 0, 180});  // pointing at the button
+  Picture(hint, "arrow", kGold);
+  Tweens::LocalMoveX(hint->transform(), 400.0f, 0.4f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
+  pmp->hintImage = hint->gameObject();
+
+  // Out of diamonds: three more for a video, or leave.
+  RectTransform* none = Centred("noDiamond", root, {0, -600}, {920, 340});
+  Panel(none, kWhite, true);
+  Label(Rt("Caption", none->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {860, 64}), "Out of diamonds", 50, kInk);
+  pmp->btn_GetDiamonds = IconButton("btn_GetDiamonds", none->transform(), {0, -5}, {540, 140}, kOrange, kVideoIcon, "+3");
+  pmp->btn_Skip = TextLink("btn_Skip", none->transform(), {0, -110}, "No, thanks");
+  pmp->btn_GetDiamonds->gameObject()->SetActive(false);
+  pmp->btn_Skip->gameObject()->SetActive(false);
+  none->gameObject()->SetActive(false);
+  pmp->noDiamond = none->gameObject();
+
+  pmp->btn_Close = CloseButton(root);
+}
+
+}  // namespace
+
+void BuildBetweenLevelPanels(GameObject* canvas, const WorldTemplates& world) {
+  if (canvas == nullptr) {
+    Log::Error("screen layout: no canvas");
+    return;
+  }
+  if (GameObject* p = FindPanel(canvas, "NextPanel")) BuildNextPanel(p, world);
+  if (GameObject* p = FindPanel(canvas, "RewardLevelFinishPanel")) BuildRewardLevelFinishPanel(p);
+  if (GameObject* p = FindPanel(canvas, "SkinPanel")) BuildSkinPanel(p, world);
+  if (GameObject* p = FindPanel(canvas, "PrizeMachinePanel")) BuildPrizeMachinePanel(p);
+}
+
+}  // namespace scenes

@@ -1,0 +1,253 @@
+// The prize pool and the prize machine.
+#include "ScreensFixture.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<int> Sorted(std::vector<int> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// A pool is a shuffled copy of its list; draws take the front for good;
+// writing a place changes only that place.
+TEST(PrizePoolTest, PermutationDrawsAndReplacement) {
+  std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  PrizePool<int> a(list);
+  PrizePool<int> b(list);
+  list[0] = 99;  // the pool holds its own copy
+  EXPECT_EQ(a.Count(), 12);
+  EXPECT_EQ(Sorted(a.prizes), Sorted(b.prizes));
+  EXPECT_EQ(Sorted(a.prizes).front(), 1);
+  EXPECT_NE(a.prizes, b.prizes) << "two pools from one list are (almost surely) shuffled apart";
+
+  std::vector<int> before = a.prizes;
+  a[3] = 0;
+  EXPECT_EQ(a.Count(), 12);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(a[i], i == 3 ? 0 : before[static_cast<size_t>(i)]);
+
+  PrizePool<int> nine({15, 45, 60, 10, 30, 50, 10, 30, 50});
+  const std::vector<int> order = nine.prizes;
+  std::vector<int> drawn;
+  while (nine.Count() > 0) drawn.push_back(nine.GetReward(0));
+  EXPECT_EQ(drawn, order) << "draws come in pool order";
+  EXPECT_EQ(Sorted(drawn), Sorted({15, 45, 60, 10, 30, 50, 10, 30, 50})) << "duplicates stay duplicates";
+  EXPECT_THROW(nine.GetReward(0), std::out_of_range);
+  EXPECT_EQ(PrizePool<int>(std::vector<int>{}).Count(), 0);
+}
+
+class MachineTest : public ScreensTest {
+ protected:
+  void OpenMachine(int diamonds = 3) {
+    PlayerData::GetInstance()->DiamondNum = diamonds;
+    FinishLevel("PrizeMachinePanel");
+    panel = PanelComponent<PrizeMachinePanel>("PrizeMachinePanel");
+    machine = panel->prizeMachine.get();
+    Run(1.5f);  // the eggs settle
+  }
+  int DiamondIcons() const {
+    int n = 0;
+    for (int i = 0; i < panel->trans_Diamonds->childCount(); ++i) {
+      n += panel->trans_Diamonds->GetChild(i)->GetChild(0)->gameObject()->activeSelf();
+    }
+    return n;
+  }
+  // Taps open and waits out the draw and the hint; the prize drawn.
+  int Draw() {
+    const int next = machine->eggs[0];
+    const int coins = Coins();
+    Tap(panel->btn_OpenPrize.get());
+    EXPECT_FALSE(Visible(panel->btn_OpenPrize.get())) << "no second tap during a draw";
+    Run(0.75f);
+    EXPECT_EQ(Coins(), coins) << "the egg is still dropping";
+    Run(0.1f);
+    Run(1.5f);
+    return next;
+  }
+  // The manager asks again 1 s after a video; the network answers 1 s later.
+  static void ReloadVideo() {
+    Run(1.1f);
+    sdk::LocalAdNetwork::Instance().AdvanceTime(1.0);
+    Frames(1);
+  }
+  PrizeMachinePanel* panel = nullptr;
+  PrizeMachine* machine = nullptr;
+};
+
+// Each showing: nine prizes, eight of the listed amounts and the top prize
+// (0) somewhere from the fourth place on, with the amount it pushed out kept.
+TEST_F(MachineTest, TopPrizeOnlyFromTheFourthDrawOn) {
+  StartScene(2);
+  OpenMachine();
+  const std::vector<int> listed = Sorted(PrizeMachine::kPrizeList);
+  for (int showing = 0; showing < 200; ++showing) {
+    machine->Init();
+    ASSERT_EQ(machine->eggs.Count(), 9);
+    std::vector<int> pool = machine->eggs.prizes;
+    ASSERT_EQ(std::count(pool.begin(), pool.end(), 0), 1);
+    const auto zero = std::find(pool.begin(), pool.end(), 0) - pool.begin();
+    EXPECT_GE(zero, 3);
+    *std::find(pool.begin(), pool.end(), 0) = machine->replacedPrize;
+    ASSERT_EQ(Sorted(pool), listed);
+    EXPECT_TRUE(machine->HasTopPrize());
+    EXPECT_GE(machine->lockedSkinIndex, 6);
+  }
+}
+
+// Five diamonds held still give three draws; each draw pays its amount with
+// one flying coin per five, and the third leaves the no-diamond offer.
+TEST_F(MachineTest, FiveDiamondsGrantThreeDraws) {
+  StartScene(2, 0);
+  OpenMachine(5);
+  EXPECT_EQ(PlayerData::GetInstance()->DiamondNum, 0);
+  EXPECT_EQ(panel->diamondsLeft(), 3);
+  EXPECT_EQ(DiamondIcons(), 3);
+  EXPECT_TRUE(Visible(panel->hintImage.get()));
+  int total = 0;
+  for (int draw = 1; draw <= 3; ++draw) {
+    const int coins = Coins();
+    const int prize = machine->eggs[0];
+    ASSERT_NE(prize, 0) << "never in the first three";
+    Tap(panel->btn_OpenPrize.get());
+    EXPECT_FALSE(Visible(panel->hintImage.get()));
+    Run(0.85f);
+    EXPECT_EQ(Coins(), coins + prize);
+    EXPECT_EQ(FlyingCoins(), prize / 5);
+    EXPECT_TRUE(Visible(panel->coinGet.get()));
+    EXPECT_EQ(panel->coinGet->transform()->Find("Text_CoinNum")->gameObject()->GetComponent<Text>()->text(),
+              std::to_string(prize));
+    Run(1.55f);
+    total += prize;
+    EXPECT_EQ(DiamondIcons(), 3 - draw);
+    EXPECT_TRUE(Visible(panel->hintImage.get()));
+    EXPECT_FALSE(Visible(panel->coinGet.get()));
+    EXPECT_EQ(Visible(panel->btn_OpenPrize.get()), draw < 3);
+  }
+  EXPECT_EQ(Coins(), total);
+  EXPECT_TRUE(Visible(panel->noDiamond.get()));
+  EXPECT_TRUE(Visible(panel->btn_Skip.get())) << "no video: skip at once";
+  EXPECT_FALSE(Visible(panel->btn_GetDiamonds.get()));
+  const int starts = LevelStarts();
+  Tap(panel->btn_Skip.get());
+  EXPECT_FALSE(Shown("PrizeMachinePanel"));
+  EXPECT_EQ(LevelStarts(), starts + 1);
+}
+
+// With a video ready the get-diamonds offer comes first and the skip 3 s
+// later; the tap refills at once, so a video closed unwatched still leaves
+// three diamonds.
+TEST_F(MachineTest, GetDiamondsRefillsAtTheTap) {
+  StartScene(2);
+  LoadAllAds();
+  OpenMachine();
+  for (int i = 0; i < 3; ++i) Draw();
+  EXPECT_TRUE(Visible(panel->btn_GetDiamonds.get()));
+  EXPECT_FALSE(Visible(panel->btn_Skip.get()));
+  Run(1.0f);  // 3 s since the last diamond went, and the fade
+  Graphic* skip = panel->btn_Skip->GetComponent<Graphic>();
+  ASSERT_TRUE(Visible(panel->btn_Skip.get()));
+  EXPECT_FLOAT_EQ(skip->alpha(), 1.0f);
+  Tap(panel->btn_GetDiamonds.get());
+  EXPECT_EQ(GameAd::ins->rewardType, "REWARD_GETDIAMONDS");
+  EXPECT_EQ(panel->diamondsLeft(), 3);
+  EXPECT_TRUE(Visible(panel->btn_OpenPrize.get()));
+  EXPECT_FALSE(Visible(panel->noDiamond.get()));
+  WatchVideo(false);
+  Run(0.4f);
+  EXPECT_EQ(DiamondIcons(), 3);
+  EXPECT_EQ(machine->eggs.Count(), 6);
+  Draw();
+  EXPECT_EQ(panel->diamondsLeft(), 2);
+}
+
+struct ShowingCase {
+  const char* name;
+  bool rareLocked;
+};
+
+class FullShowingTest : public MachineTest, public ::testing::WithParamInterface<ShowingCase> {};
+
+// All nine draws of a showing (two video refills). With a locked rare skin
+// the top prize unlocks and picks it; with none the zero pays the amount it
+// replaced. The drawn-dry pool is never offered again: only skip is left.
+TEST_P(FullShowingTest, NineDrawsThenOnlySkip) {
+  const ShowingCase& c = GetParam();
+  std::vector<int> unlocked;
+  if (!c.rareLocked) unlocked = {6, 7, 8, 9, 10, 11};
+  StartScene(2, 0, unlocked);
+  LoadAllAds();
+  OpenMachine();
+  EXPECT_EQ(Visible(panel->topPrize.get()), c.rareLocked);
+  EXPECT_EQ(panel->topPrizeCopy() != nullptr, c.rareLocked);
+  const int skinBefore = PlayerData::GetInstance()->CurSkinIndex();
+  const int replaced = machine->replacedPrize;
+  const int won = machine->lockedSkinIndex;
+  int zeroAt = -1;
+  for (int draw = 0; draw < 9; ++draw) {
+    if (draw == 3 || draw == 6) {
+      ASSERT_TRUE(Visible(panel->btn_GetDiamonds.get())) << "draw " << draw;
+      Tap(panel->btn_GetDiamonds.get());
+      WatchVideo();  // the video's reward refills once more: still three
+      ASSERT_EQ(panel->diamondsLeft(), 3);
+      ReloadVideo();
+      ASSERT_EQ(Ad(MoPubAdUnit::RewardedVideoAdUnits)->state, AdState::Loaded) << "draw " << draw;
+    }
+    if (machine->eggs[0] == 0) zeroAt = draw;
+    Draw();
+  }
+  EXPECT_GE(zeroAt, 3);
+  EXPECT_EQ(machine->eggs.Count(), 0);
+  const int coinSum = std::accumulate(PrizeMachine::kPrizeList.begin(), PrizeMachine::kPrizeList.end(), 0);
+  if (c.rareLocked) {
+    EXPECT_EQ(Coins(), coinSum - replaced);
+    EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(won)], 1);
+    EXPECT_EQ(PlayerData::GetInstance()->CurSkinIndex(), won);
+    EXPECT_TRUE(Visible(panel->playerLayOutHightLight.get()));
+    EXPECT_NEAR(panel->topPrizeCopy()->transform()->localScale().x, 1.5f, 1e-3f);
+  } else {
+    EXPECT_EQ(Coins(), coinSum) << "the zero paid the amount it had replaced";
+    EXPECT_EQ(PlayerData::GetInstance()->CurSkinIndex(), skinBefore);
+    EXPECT_FALSE(Visible(panel->playerLayOutHightLight.get()));
+  }
+  EXPECT_FALSE(Visible(panel->btn_OpenPrize.get()));
+  EXPECT_TRUE(Visible(panel->noDiamond.get()));
+  EXPECT_FALSE(Visible(panel->btn_GetDiamonds.get())) << "no more diamonds for an empty pool";
+  EXPECT_TRUE(Visible(panel->btn_Skip.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullShowingTest,
+                         ::testing::Values(ShowingCase{"RareSkinToWin", true}, ShowingCase{"NoRareSkinLeft", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Leaving while an egg drops still pays its prize; the next showing starts
+// clean, without that draw's coin display.
+TEST_F(MachineTest, LeavingDuringADrawStillPays) {
+  StartScene(2);
+  OpenMachine();
+  Draw();
+  Draw();
+  const int prize = machine->eggs[0];
+  const int coins = Coins();
+  Tap(panel->btn_OpenPrize.get());
+  ASSERT_TRUE(Visible(panel->btn_Skip.get()));
+  Run(0.2f);
+  Tap(panel->btn_Skip.get());
+  EXPECT_FALSE(Shown("PrizeMachinePanel"));
+  EXPECT_EQ(Coins(), coins);
+  Run(0.7f);
+  EXPECT_EQ(Coins(), coins + prize);
+
+  UIManager::Instance->ShowPanel("StartPanel", false);
+  OpenMachine();
+  EXPECT_FALSE(Visible(panel->coinGet.get()));
+  EXPECT_EQ(panel->diamondsLeft(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The skin shop: purchases, the hopping frame, paging and closing.
+#include "ScreensFixture.h"
+
+#include "engine/ui/ScrollRect.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class ShopTest : public ScreensTest {
+ protected:
+  void OpenShop() {
+    UIManager::Instance->ShowPanel("SkinPanel", true);
+    shop = PanelComponent<SkinPanel>("SkinPanel");
+    Run(0.6f);  // slid in
+  }
+  SkinItem* Cell(int skin) const { return shop->items()[static_cast<size_t>(skin)].get(); }
+  // The cell showing the selection frame, or -1.
+  int Framed() const {
+    int framed = -1;
+    for (int i = 0; i < PlayerData::maxSkinNum; ++i) {
+      if (Cell(i)->kuangObject()->activeSelf()) {
+        EXPECT_EQ(framed, -1) << "two frames";
+        framed = i;
+      }
+    }
+    return framed;
+  }
+  // Frames until the purchase ends; every move of the frame, in order.
+  std::vector<int> HopsUntilUnlocked(float* seconds) {
+    std::vector<int> hops;
+    int last = Framed();
+    int frames = 0;
+    while (shop->isUnlocking() && frames < 1000) {
+      Frames(1);
+      ++frames;
+      const int now = Framed();
+      if (now != last && now != -1) hops.push_back(now);
+      last = now;
+    }
+    *seconds = static_cast<float>(frames) * kFrame;
+    return hops;
+  }
+
+  SkinPanel* shop = nullptr;
+};
+
+// 499 coins buy nothing and leave the button usable; 500 buy a skin, and the
+// button takes no taps until the frame has stopped.
+TEST_F(ShopTest, FiveHundredCoinsBuyACommonSkin) {
+  StartScene(2, 499);
+  OpenShop();
+  Button* common = shop->btn_Unlock500Skin.get();
+  Tap(common);
+  EXPECT_EQ(Coins(), 499);
+  EXPECT_FALSE(shop->isUnlocking());
+  EXPECT_TRUE(common->enabled());
+
+  PlayerData::GetInstance()->SetCoin(500);
+  Tap(common);
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_TRUE(shop->isUnlocking());
+  EXPECT_FALSE(common->enabled());
+  float seconds = 0;
+  HopsUntilUnlocked(&seconds);
+  EXPECT_TRUE(common->enabled());
+  int unlocked = 0;
+  for (int i = 1; i < 6; ++i) unlocked += PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(i)];
+  EXPECT_EQ(unlocked, 1);
+}
+
+struct HopCase {
+  const char* name;
+  std::vector<int> unlocked;  // besides skin 0
+  int winner;                           // place among the candidates
+  int hops;
+};
+
+class HopTest : public ShopTest, public ::testing::WithParamInterface<HopCase> {};
+
+// The frame laps the candidates three times, then runs on to the winner:
+// 3 x L + k + 1 hops of 0.1 s. The winner is unlocked, picked and framed.
+TEST_P(HopTest, FrameHopsOverTheCandidatesThenStopsOnTheWinner) {
+  const HopCase& c = GetParam();
+  StartScene(2, 500, c.unlocked);
+  OpenShop();
+  std::vector<int> candidates;
+  for (int i = 0; i < 6; ++i) {
+    if (PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(i)] == 0) candidates.push_back(i);
+  }
+  // The purchase draws its winner first thing at the tap: seed for the wanted one.
+  uint32_t seed = 0;
+  for (;; ++seed) {
+    Random::InitState(seed);
+    if (Random::Range(0, static_cast<int>(candidates.size())) == c.winner) break;
+  }
+  Random::InitState(seed);
+  Tap(shop->btn_Unlock500Skin.get());
+  float seconds = 0;
+  std::vector<int> hops = HopsUntilUnlocked(&seconds);
+  hops.insert(hops.begin(), candidates.front());  // the tap's own frame put it on the first
+  if (candidates.size() > 1) {  // one candidate: the frame never moves, only the time tells
+    ASSERT_EQ(static_cast<int>(hops.size()), c.hops);
+    for (size_t i = 0; i < hops.size(); ++i) {
+      const size_t expected = i < 3 * candidates.size() ? i % candidates.size() : i - 3 * candidates.size();
+      EXPECT_EQ(hops[i], candidates[expected]) << "hop " << i;
+    }
+  }
+  EXPECT_NEAR(seconds, 0.1f * static_cast<float>(c.hops) - kFrame, 2.0f * kFrame);
+  const int won = candidates[static_cast<size_t>(c.winner)];
+  EXPECT_EQ(Framed(), won);
+  EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(won)], 1);
+  EXPECT_EQ(PlayerData::GetInstance()->CurSkinIndex(), won);
+  EXPECT_FALSE(Cell(won)->hasLocked);
+  EXPECT_EQ(Visible(shop->btn_Unlock500Skin.get()), candidates.size() > 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HopTest,
+                         ::testing::Values(HopCase{"OneLeft", {1, 2, 3, 5}, 0, 4},
+                                           HopCase{"FiveLeftThirdWins", {}, 2, 18}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Five purchases unlock exactly skins 1 to 5 (skin 0 is never a candidate),
+// then the common button goes; the rare one stays.
+TEST_F(ShopTest, SkinZeroIsNeverACandidate) {
+  StartScene(2, 2500);
+  OpenShop();
+  std::set<int> visited;
+  for (int n = 0; n < 5; ++n) {
+    Tap(shop->btn_Unlock500Skin.get());
+    while (shop->isUnlocking()) {
+      Frames(1);
+      visited.insert(Framed());
+    }
+  }
+  EXPECT_EQ(visited.count(0), 0u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(i)], 1);
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_FALSE(Visible(shop->btn_Unlock500Skin.get()));
+  EXPECT_TRUE(Visible(shop->btn_Unlock1000Skin.get()));
+}
+
+struct SwipeCase {
+  const char* name;
+  int startPage;
+  float dx;
+  bool fromCell;  // the drag starts on an unlocked cell's button
+  int page;
+};
+
+class SwipeTest : public ShopTest, public ::testing::WithParamInterface<SwipeCase> {};
+
+// More than 200 pixels turn a page (left: the next one), 200 or fewer snap
+// back; the pages are clamped; a swipe over a cell does not pick it.
+TEST_P(SwipeTest, SwipesOfMoreThanTwoHundredPixelsTurnAPage) {
+  const SwipeCase& c = GetParam();
+  StartScene(2, 0, {7});
+  OpenShop();
+  Transform* view = Panel("SkinPanel")->transform()->Find("SkinScrowView");
+  auto* pager = view->gameObject()->GetComponent<ViewScroll>();
+  auto* scroll = view->gameObject()->GetComponent<ScrollRect>();
+  const Vector2 middle = EventSystem::ScreenPositionOf(view->gameObject()->GetComponent<RectTransform>());
+  if (c.startPage == 1) {
+    Drag(middle, -400);
+    Run(0.4f);
+    ASSERT_EQ(pager->curScollIndex, 1);
+  }
+  const int skin = PlayerData::GetInstance()->CurSkinIndex();
+  const Vector2 from = c.fromCell ? EventSystem::ScreenPositionOf(Cell(c.startPage == 0 ? 0 : 7)->GetComponent<RectTransform>())
+                                  : middle + Vector2(0, 370);  // beside the page caption, off the cells
+  Drag(from, c.dx);
+  Run(0.4f);
+  EXPECT_EQ(pager->curScollIndex, c.page);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), static_cast<float>(c.page), 0.01f);
+  EXPECT_EQ(PlayerData::GetInstance()->CurSkinIndex(), skin) << "a swipe is not a tap";
+  Transform* dots = pager->selectedImagesParent.get();
+  ASSERT_EQ(dots->childCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const Color expected = i == c.page ? Color::white() : Color(0.6f, 0.6f, 0.6f, 1.0f);
+    EXPECT_EQ(dots->GetChild(i)->gameObject()->GetComponent<Graphic>()->color(), expected) << "dot " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwipeTest,
+                         ::testing::Values(SwipeCase{"Left200Stays", 0, -200, false, 0},
+                                           SwipeCase{"Left201Turns", 0, -201, false, 1},
+                                           SwipeCase{"Left201FromACellTurns", 0, -201, true, 1},
+                                           SwipeCase{"LastPageIsClamped", 1, -201, false, 1},
+                                           SwipeCase{"Right200Stays", 1, 200, true, 1},
+                                           SwipeCase{"Right201GoesBack", 1, 201, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Closing the shop while the frame hops finishes the purchase at once (the
+// coins were taken), frees the button, and then slides the shop out.
+TEST_F(ShopTest, ClosingDuringAPurchaseFinishesItFirst) {
+  StartScene(2, 1000);
+  OpenShop();
+  Tap(shop->btn_Unlock1000Skin.get());
+  Run(0.3f);
+  ASSERT_TRUE(shop->isUnlocking());
+  Tap(shop->btn_Close.get());
+  EXPECT_FALSE(shop->isUnlocking());
+  EXPECT_EQ(Coins(), 0);
+  const int won = PlayerData::GetInstance()->CurSkinIndex();
+  EXPECT_GE(won, 6);
+  EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(won)], 1);
+  EXPECT_TRUE(shop->btn_Unlock1000Skin->enabled());
+  EXPECT_EQ(Framed(), won);
+  Run(0.45f);
+  EXPECT_TRUE(Shown("SkinPanel")) << "still sliding out";
+  Run(0.1f);
+  EXPECT_FALSE(Shown("SkinPanel"));
+
+  OpenShop();
+  EXPECT_FALSE(Cell(won)->hasLocked);
+  EXPECT_TRUE(Cell(won)->playerModelObject()->activeSelf());
+  EXPECT_FALSE(Cell(won)->lockedMaskObject()->activeSelf());
+}
+
+// The get-coins offer shows only with a video ready, asks for the 150-coin
+// reward, and the video pays it through the controller.
+TEST_F(ShopTest, GetCoinsOfferedWithAVideoReady) {
+  StartScene(2, 0);
+  OpenShop();
+  Button* getCoin = shop->btns_GetCoin.front().get();
+  EXPECT_FALSE(Visible(getCoin));
+  Tap(shop->btn_Close.get());
+  Run(0.6f);
+  LoadAllAds();
+  OpenShop();
+  Tap(getCoin);
+  EXPECT_EQ(GameAd::ins->rewardType, "REWARD_GET150COIN");
+  WatchVideo();
+  EXPECT_EQ(Coins(), 150);
+  EXPECT_TRUE(Visible(getCoin));
+}
+
+}  // namespace

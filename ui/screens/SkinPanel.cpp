@@ -1,0 +1,197 @@
+#include "ui/screens/SkinPanel.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "game/Const.h"
+#include "game/PlayerData.h"
+#include "ui/screens/ScreenKit.h"
+#include "ui/screens/SkinItem.h"
+#include "ui/screens/ViewScroll.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kPopDelay = 0.1f;
+constexpr float kPopTime = 0.3f;
+constexpr float kPopGap = 0.05f;
+}  // namespace
+
+SkinItem* SkinPanel::currentItem() const { return curSkinItem.get(); }
+bool SkinPanel::isUnlocking() const { return static_cast<bool>(unlockWinner_); }
+
+void SkinPanel::Awake() { Init(); }
+
+void SkinPanel::Init() {
+  if (initialised_) return;
+  initialised_ = true;
+  if (Transform* view = transform()->Find("SkinScrowView")) {
+    viewScroll = view->gameObject()->GetComponent<ViewScroll>();
+  } else {
+    Log::Error("{}: no child 'SkinScrowView'", name());
+  }
+  skinItems.clear();
+  if (Transform* pages = SkinContent.get()) {
+    for (int p = 0; p < pages->childCount(); ++p) {
+      Transform* page = pages->GetChild(p);
+      if (page->childCount() == 0) continue;
+      Transform* cells = page->GetChild(0);
+      for (int c = 0; c < cells->childCount(); ++c) {
+        SkinItem* item = cells->GetChild(c)->gameObject()->GetComponent<SkinItem>();
+        if (item == nullptr) continue;
+        skinItems.emplace_back(item);
+        item->Init(this);
+        item->CheckLocked();
+      }
+    }
+  } else {
+    Log::Error("{}: no SkinContent", name());
+  }
+  screens::Bind(btn_Close.get(), this, &SkinPanel::OnClickBtnClose);
+  screens::Bind(btn_Unlock500Skin.get(), this, &SkinPanel::OnClickBtnUnlock500Skin);
+  screens::Bind(btn_Unlock1000Skin.get(), this, &SkinPanel::OnClickBtnUnlock1000Skin);
+  for (const auto& b : btns_GetCoin) screens::Bind(b.get(), this, &SkinPanel::OnClickBtnGetCoin);
+}
+
+void SkinPanel::OnEnable() {
+  Tweens::Kill(transform());
+  Tweens::LocalMove(transform(), Vector3::zero(), kSlideTime)->SetEase(Ease::OutBack);
+  const bool ready = screens::RewardedVideoReady();  // decided once per showing
+  for (const auto& b : btns_GetCoin) screens::SetShown(b.get(), ready);
+  StartRoutine(ShowItem());
+  CheckCommonButtonShow();
+  CheckRareButtonShow();
+}
+
+void SkinPanel::OnDisable() {
+  // Hidden some other way than the close button: the purchase still completes.
+  if (unlockWinner_) FinishUnlock();
+  screens::Withdraw(MoPubAdUnit::RewardedVideoAdUnits);
+}
+
+std::vector<SkinItem*> SkinPanel::GetLockedItems() {
+  Init();
+  std::vector<SkinItem*> locked;
+  for (size_t i = kItemsPerPage; i < skinItems.size(); ++i) {
+    if (SkinItem* item = skinItems[i].get(); item != nullptr && item->hasLocked) locked.push_back(item);
+  }
+  return locked;
+}
+
+void SkinPanel::SetKuang(SkinItem* skinItem) {
+  if (SkinItem* shown = curSkinItem.get(); shown != nullptr && shown != skinItem) shown->ShowKuang(false);
+  curSkinItem = skinItem;
+  if (skinItem != nullptr) skinItem->ShowKuang(true);
+}
+
+Routine SkinPanel::ShowItem() {
+  const int page = viewScroll ? viewScroll->curScollIndex : 0;
+  std::vector<Handle<SkinItem>> cells;
+  for (int i = page * kItemsPerPage; i < (page + 1) * kItemsPerPage && i < static_cast<int>(skinItems.size()); ++i) {
+    cells.push_back(skinItems[static_cast<size_t>(i)]);
+  }
+  for (const auto& cell : cells) {
+    if (SkinItem* c = cell.get()) {
+      Tweens::Kill(c->transform());
+      c->transform()->SetLocalScale(Vector3::zero());
+    }
+  }
+  co_await Wait(kPopDelay);
+  for (const auto& cell : cells) {
+    if (SkinItem* c = cell.get()) Tweens::Scale(c->transform(), Vector3::one(), kPopTime)->SetEase(Ease::OutBack);
+    co_await Wait(kPopGap);
+  }
+}
+
+void SkinPanel::OnClickBtnClose() {
+  // Coins are already taken for a purchase under way: it completes now.
+  if (unlockWinner_) FinishUnlock();
+  Handle<GameObject> self(gameObject());
+  Tweens::Kill(transform());
+  Tweens::LocalMove(transform(), Vector3(0.0f, kHiddenY, 0.0f), kSlideTime)
+      ->SetEase(Ease::InBack)
+      ->OnComplete([self] {
+        if (GameObject* o = self.get()) o->SetActive(false);
+      });
+}
+
+void SkinPanel::OnClickBtnUnlock500Skin() { Purchase(btn_Unlock500Skin.get(), kCommonPrice, 0, kItemsPerPage); }
+
+void SkinPanel::OnClickBtnUnlock1000Skin() {
+  Purchase(btn_Unlock1000Skin.get(), kRarePrice, kItemsPerPage, PlayerData::maxSkinNum);
+}
+
+void SkinPanel::Purchase(Button* button, int price, int startIndex, int endIndex) {
+  PlayerData* data = PlayerData::GetInstance();
+  if (data->Coin() < price || unlockWinner_) return;
+  if (button != nullptr) button->SetEnabled(false);  // until the frame has stopped
+  data->SetCoin(data->Coin() - price);
+  unlockPrice_ = price;
+  unlockRoutine_ = StartRoutine(UnlockRandomSkin(startIndex, endIndex));
+}
+
+Routine SkinPanel::UnlockRandomSkin(int startIndex, int endIndex) {
+  std::vector<Handle<SkinItem>> candidates;
+  for (int i = startIndex; i < endIndex && i < static_cast<int>(skinItems.size()); ++i) {
+    if (SkinItem* item = skinItems[static_cast<size_t>(i)].get(); item != nullptr && item->hasLocked) {
+      candidates.emplace_back(item);
+    }
+  }
+  const int count = static_cast<int>(candidates.size());
+  if (count == 0) {
+    // The buttons only show while a kind has a locked skin; should the cells
+    // disagree, the coins go back rather than vanish.
+    PlayerData* data = PlayerData::GetInstance();
+    data->SetCoin(data->Coin() + unlockPrice_);
+    FinishUnlock();
+    co_return;
+  }
+  const int k = Random::Range(0, count);
+  unlockWinner_ = candidates[static_cast<size_t>(k)];
+  for (int lap = 0; lap < kLaps; ++lap) {
+    for (const auto& candidate : candidates) {
+      SetKuang(candidate.get());
+      co_await Wait(kHopTime);
+    }
+  }
+  for (int i = 0; i <= k; ++i) {
+    SetKuang(candidates[static_cast<size_t>(i)].get());
+    co_await Wait(kHopTime);
+  }
+  unlockRoutine_ = 0;
+  FinishUnlock();
+}
+
+void SkinPanel::FinishUnlock() {
+  if (unlockRoutine_ != 0) {
+    StopRoutine(unlockRoutine_);
+    unlockRoutine_ = 0;
+  }
+  Handle<SkinItem> winner = unlockWinner_;
+  unlockWinner_.Reset();
+  if (SkinItem* item = winner.get()) item->Unlock();
+  for (Button* b : {btn_Unlock500Skin.get(), btn_Unlock1000Skin.get()}) {
+    if (b != nullptr) b->SetEnabled(true);
+  }
+  CheckCommonButtonShow();
+  CheckRareButtonShow();
+}
+
+void SkinPanel::OnClickBtnGetCoin() { screens::AskForRewardedVideo(Const::REWARD_GET150COIN); }
+
+void SkinPanel::CheckCommonButtonShow() {
+  screens::SetShown(btn_Unlock500Skin.get(), !CheckAllSkinUnlocked(0, kItemsPerPage - 1));
+}
+
+void SkinPanel::CheckRareButtonShow() {
+  screens::SetShown(btn_Unlock1000Skin.get(), !CheckAllSkinUnlocked(kItemsPerPage, PlayerData::maxSkinNum - 1));
+}
+
+bool SkinPanel::CheckAllSkinUnlocked(int startIndex, int endIndex) const {
+  const std::vector<int>& unlocked = PlayerData::GetInstance()->UnlockedSkinIndexs;
+  for (int i = startIndex; i <= endIndex; ++i) {
+    if (i >= static_cast<int>(unlocked.size()) || unlocked[static_cast<size_t>(i)] == 0) return false;
+  }
+  return true;
+}
