@@ -802,11 +802,14 @@ void PhysicsWorld::PushBody(BodyState& b) {
 void PhysicsWorld::WriteBack(BodyState& b) {
   const btTransform& pose = b.body->getWorldTransform();
   b.transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-  (void)b.transform->position();  // settle it, so later moves from above count again
+  // Settle it, so later moves from above count again down to its children.
+  // A lone object (a flying block) has neither: its matrix waits for whoever reads it.
+  const GameObject* o = b.transform->gameObject();
+  if (o == nullptr || o->parentObject() != nullptr || !o->children().empty()) (void)b.transform->position();
   b.seenCount = b.transform->changeCount();
   for (Collider* c : b.parts) {
     ColliderState& s = *c->state_;
-    (void)s.transform->position();
+    if (s.transform != b.transform) (void)s.transform->position();
     s.seenCount = s.transform->changeCount();
   }
 }
