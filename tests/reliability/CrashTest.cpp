@@ -80,7 +80,8 @@ TEST(Crash, KilledAtRandomTheSaveStaysWhole) {
       waitpid(pid, &status, 0);
       if (!WIFSIGNALED(status)) {
         ++exitedEarly;
-        ADD_FAILURE() << "the game ended by itself before the kill: " << ReadFile(root.path() / "child" / "stderr");
+        ADD_FAILURE() << "the game ended by itself before the kill, exit code " << WEXITSTATUS(status) << ": "
+                      << ReadFile(root.path() / "child" / "stderr");
       }
     } else {
       ++exitedEarly;
