@@ -12,6 +12,7 @@
 #include "game/UIManager.h"
 #include "scenes/HudLayout.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ScreenLayouts.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TrackTemplates.h"
 #include "scenes/WorldTemplates.h"
@@ -107,6 +108,7 @@ void BuildGameScene() {
 
   GameObject* canvas = BuildCanvas();
   HudLayout hud = BuildHudPanels(canvas);
+  BuildBetweenLevelPanels(canvas, world);
   effects->coinIconTrans = hud.coinIconTrans;
   effects->coinEffectPos = hud.coinEffectPos;
 
