@@ -1,6 +1,7 @@
 #include "scenes/HudLayout.h"
 
 #include "engine/core/Log.h"
+#include "scenes/UiKit.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -24,79 +25,14 @@ using namespace engine;
 namespace scenes {
 namespace {
 
+using namespace uikit;
+
 // ---- palette: bright and soft, readable over the sky gradient ----
-const Color kInk = Color::FromBytes(48, 54, 92);
-const Color kWhite = Color::white();
 const Color kDim(0.0f, 0.0f, 0.0f, 0.55f);
-const Color kGreen = Color::FromBytes(76, 205, 112);
-const Color kOrange = Color::FromBytes(255, 150, 50);
-const Color kPurple = Color::FromBytes(150, 110, 250);
-const Color kGold = Color::FromBytes(255, 196, 52);
 const Color kPink = Color::FromBytes(255, 105, 165);
 const Color kTrack(0.12f, 0.14f, 0.28f, 0.45f);
-const Color kGrey = Color::FromBytes(150, 150, 168);
 
-// ---- small builders ----
-
-RectTransform* Rt(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
-  RectTransform* rt = RectTransform::Create(name, parent);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
-// Centred on the parent's centre.
-RectTransform* Centred(const char* name, Transform* parent, Vector2 pos, Vector2 size) {
-  return Rt(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-RectTransform* Filling(const char* name, Transform* parent, float inset = 0.0f) {
-  RectTransform* rt = RectTransform::Create(name, parent);
-  rt->Stretch();
-  rt->SetOffsetMin({inset, inset});
-  rt->SetOffsetMax({-inset, -inset});
-  return rt;
-}
-
-// Decoration never takes a tap; only the controls below do.
-Image* Picture(RectTransform* rt, const char* sprite, const Color& color, bool taps = false) {
-  auto* img = rt->gameObject()->AddComponent<Image>();
-  if (sprite != nullptr) img->SetSprite(Sprites::Get(sprite));
-  img->SetColor(color);
-  img->SetRaycastTarget(taps);
-  return img;
-}
-
-Image* Panel(RectTransform* rt, const Color& color, bool taps = false) {
-  Image* img = Picture(rt, "rounded", color, taps);
-  img->SetType(Image::Type::Sliced);
-  return img;
-}
-
-Text* Label(RectTransform* rt, const std::string& s, int size, const Color& color,
-            TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
-  auto* t = rt->gameObject()->AddComponent<Text>();
-  t->SetText(s);
-  t->SetFontSize(size);
-  t->SetColor(color);
-  t->SetAlignment(align);
-  t->SetWrap(false);
-  t->SetFontStyle(bold ? Text::FontStyle::Bold : Text::FontStyle::Normal);
-  t->SetRaycastTarget(false);
-  return t;
-}
-
-// A big rounded button with a caption: thumb-sized on a phone.
-Button* BigButton(const char* name, Transform* parent, Vector2 pos, Vector2 size, const Color& color,
-                  const std::string& caption) {
-  RectTransform* rt = Centred(name, parent, pos, size);
-  Panel(rt, color, true);
-  auto* b = rt->gameObject()->AddComponent<Button>();
-  Label(Filling("Text", rt->transform()), caption, 64, kWhite);
-  return b;
-}
+// ---- builders beyond scenes/UiKit ----
 
 // A round icon button.
 Button* RoundButton(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, float size,

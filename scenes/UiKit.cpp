@@ -1,0 +1,75 @@
+#include "scenes/UiKit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace uikit {
+
+RectTransform* Rt(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos,
+                  Vector2 size) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot(pivot);
+  rt->SetAnchoredPosition(pos);
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+RectTransform* Centred(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
+  return Rt(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+}
+
+RectTransform* Filling(const std::string& name, Transform* parent, float inset) {
+  RectTransform* rt = RectTransform::Create(name, parent);
+  rt->Stretch();
+  rt->SetOffsetMin({inset, inset});
+  rt->SetOffsetMax({-inset, -inset});
+  return rt;
+}
+
+Image* Picture(RectTransform* rt, const char* sprite, const Color& color, bool taps) {
+  auto* img = rt->gameObject()->AddComponent<Image>();
+  if (sprite != nullptr) img->SetSprite(Sprites::Get(sprite));
+  img->SetColor(color);
+  img->SetRaycastTarget(taps);
+  return img;
+}
+
+Image* Panel(RectTransform* rt, const Color& color, bool taps) {
+  Image* img = Picture(rt, "rounded", color, taps);
+  img->SetType(Image::Type::Sliced);
+  return img;
+}
+
+Text* Label(RectTransform* rt, const std::string& s, int size, const Color& color) {
+  return Label(rt, s, size, color, TextAnchor::MiddleCenter, true);
+}
+
+Text* Label(RectTransform* rt, const std::string& s, int size, const Color& color, TextAnchor align, bool bold) {
+  auto* t = rt->gameObject()->AddComponent<Text>();
+  t->SetText(s);
+  t->SetFontSize(size);
+  t->SetColor(color);
+  t->SetAlignment(align);
+  t->SetWrap(false);
+  t->SetFontStyle(bold ? Text::FontStyle::Bold : Text::FontStyle::Normal);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
+Button* BigButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const Color& color,
+                  const std::string& caption, int fontSize) {
+  RectTransform* rt = Centred(name, parent, pos, size);
+  Panel(rt, color, true);
+  auto* b = rt->gameObject()->AddComponent<Button>();
+  Label(Filling("Text", rt->transform()), caption, fontSize, kWhite);
+  return b;
+}
+
+}  // namespace uikit
