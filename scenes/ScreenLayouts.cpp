@@ -1,6 +1,7 @@
 #include "scenes/ScreenLayouts.h"
 
 #include "engine/core/Log.h"
+#include "scenes/UiKit.h"
 #include "engine/core/Resources.h"
 #include "engine/math/Color.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -22,6 +23,7 @@
 #include "ui/screens/PrizeMachine.h"
 #include "ui/screens/PrizeMachinePanel.h"
 #include "ui/screens/RewardLevelFinishPanel.h"
+#include "ui/screens/ScreenCut.h"
 #include "ui/screens/SkinItem.h"
 #include "ui/screens/SkinPanel.h"
 #include "ui/screens/ViewScroll.h"
@@ -34,79 +36,15 @@ using namespace engine;
 namespace scenes {
 namespace {
 
+using namespace uikit;
+
 // ---- palette: the HUD's bright, soft colours ----
-const Color kInk = Color::FromBytes(48, 54, 92);
-const Color kWhite = Color::white();
 const Color kDim(0.0f, 0.0f, 0.0f, 0.6f);
-const Color kGreen = Color::FromBytes(76, 205, 112);
-const Color kOrange = Color::FromBytes(255, 150, 50);
-const Color kPurple = Color::FromBytes(150, 110, 250);
-const Color kGold = Color::FromBytes(255, 196, 52);
-const Color kGrey = Color::FromBytes(150, 150, 168);
 const Color kSoft = Color::FromBytes(238, 240, 252);
 const Color kPink = Color::FromBytes(255, 150, 190);
 const Color kGlass(0.78f, 0.92f, 1.0f, 0.55f);
 
-// ---- small builders ----
-
-RectTransform* Rt(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos,
-                  Vector2 size) {
-  RectTransform* rt = RectTransform::Create(name, parent);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
-RectTransform* Centred(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
-  return Rt(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-RectTransform* Filling(const std::string& name, Transform* parent, float inset = 0.0f) {
-  RectTransform* rt = RectTransform::Create(name, parent);
-  rt->Stretch();
-  rt->SetOffsetMin({inset, inset});
-  rt->SetOffsetMax({-inset, -inset});
-  return rt;
-}
-
-// Decoration never takes a tap; only the controls do.
-Image* Picture(RectTransform* rt, const char* sprite, const Color& color, bool taps = false) {
-  auto* img = rt->gameObject()->AddComponent<Image>();
-  if (sprite != nullptr) img->SetSprite(Sprites::Get(sprite));
-  img->SetColor(color);
-  img->SetRaycastTarget(taps);
-  return img;
-}
-
-Image* Panel(RectTransform* rt, const Color& color, bool taps = false) {
-  Image* img = Picture(rt, "rounded", color, taps);
-  img->SetType(Image::Type::Sliced);
-  return img;
-}
-
-Text* Label(RectTransform* rt, const std::string& s, int size, const Color& color,
-            TextAnchor align = TextAnchor::MiddleCenter, bool bold = true) {
-  auto* t = rt->gameObject()->AddComponent<Text>();
-  t->SetText(s);
-  t->SetFontSize(size);
-  t->SetColor(color);
-  t->SetAlignment(align);
-  t->SetWrap(false);
-  t->SetFontStyle(bold ? Text::FontStyle::Bold : Text::FontStyle::Normal);
-  t->SetRaycastTarget(false);
-  return t;
-}
-
-Button* BigButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const Color& color,
-                  const std::string& caption, int fontSize = 64) {
-  RectTransform* rt = Centred(name, parent, pos, size);
-  Panel(rt, color, true);
-  auto* b = rt->gameObject()->AddComponent<Button>();
-  Label(Filling("Text", rt->transform()), caption, fontSize, kWhite);
-  return b;
-}
+// ---- builders beyond scenes/UiKit ----
 
 // A caption with an icon before it, centred in the button.
 Button* IconButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const Color& color,
@@ -127,9 +65,9 @@ Button* TextLink(const std::string& name, Transform* parent, Vector2 pos, const 
   return rt->gameObject()->AddComponent<Button>();
 }
 
-// A white disc with a cross, at the top right.
+// A white disc with a cross, at the top left: the coin counter keeps the top right.
 Button* CloseButton(Transform* parent) {
-  RectTransform* rt = Rt("btn_Close", parent, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40, -70}, {130, 130});
+  RectTransform* rt = Rt("btn_Close", parent, {0.0f, 1.0f}, {0.0f, 1.0f}, {40, -70}, {130, 130});
   Picture(rt, "circle", Color(1, 1, 1, 0.95f), true);
   for (float angle : {45.0f, -45.0f}) {
     RectTransform* bar = Centred("Bar", rt->transform(), {0, 0}, {74, 16});
@@ -390,7 +328,7 @@ GameObject* BuildEggPile() {
   // Twelve eggs, three more than the pool's nine draws; dropped loosely so
   // they tumble into a heap.
   for (int i = 0; i < 12; ++i) {
-    const float x = -220.0f + 95.0f * static_cast<float>(i % 5) + (i / 5 % 2 == 0 ? 0.0f : 40.0f);
+    const float x = -210.0f + 90.0f * static_cast<float>(i % 5) + (i / 5 % 2 == 0 ? 0.0f : 40.0f);
     const float y = 150.0f * static_cast<float>(i / 5);
     GameObject* egg = Resources::CreateTemplateChild("Egg" + std::to_string(i), pile->transform());
     RectTransform* rt = RectTransform::Of(egg);
@@ -403,7 +341,7 @@ GameObject* BuildEggPile() {
     srt->SetSizeDelta({30, 40});
     Picture(srt, "circle", Color(1, 1, 1, 0.65f));
     egg->AddComponent<CircleCollider2D>()->SetRadius(57.0f);
-    egg->AddComponent<Rigidbody2D>();
+    egg->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);  // upright eggs slide to rest instead of rolling on
   }
   return pile;
 }
@@ -417,19 +355,18 @@ void Wall(Transform* machine, const char* name, Vector2 pos, Vector2 size) {
 PrizeMachine* BuildMachine(Transform* root) {
   // Laid eggs drop to 530 below the machine's middle (the pile sits 280 up
   // and drops to -810 in its own space): the outlet is there.
-  RectTransform* machine = Centred("PrizeMachine", root, {0, 120}, {660, 1000});
+  RectTransform* machine = Centred("PrizeMachine", root, {0, 60}, {620, 1000});
   Transform* m = machine->transform();
   // Drawn back to front: the base, the glass dome, the outlet; the eggs come last.
-  RectTransform* base = Rt("Base", m, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {640, 450});
+  RectTransform* base = Rt("Base", m, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {600, 450});
   Panel(base, kPink);
-  Picture(Centred("Stripe", base->transform(), {0, 120}, {560, 40}), "rounded", Color(1, 1, 1, 0.45f));
-  Picture(Centred("Dome", m, {0, 200}, {620, 620}), "circle", kGlass);
-  Picture(Centred("DomeShine", m, {-165, 360}, {100, 140}), "circle", Color(1, 1, 1, 0.45f));
+  Picture(Centred("Stripe", base->transform(), {0, 120}, {520, 40}), "rounded", Color(1, 1, 1, 0.45f));
+  Picture(Centred("Dome", m, {0, 200}, {580, 580}), "circle", kGlass);
   Panel(Centred("Outlet", m, {20, -430}, {230, 150}), Color::FromBytes(90, 60, 110));
   // A floor and two sides hold the pile in the dome.
-  Wall(m, "Floor", {0, -80}, {640, 60});
-  Wall(m, "LeftSide", {-295, 260}, {40, 700});
-  Wall(m, "RightSide", {295, 260}, {40, 700});
+  Wall(m, "Floor", {0, -80}, {600, 60});
+  Wall(m, "LeftSide", {-275, 260}, {40, 700});
+  Wall(m, "RightSide", {275, 260}, {40, 700});
 
   auto* pm = machine->gameObject()->AddComponent<PrizeMachine>();
   pm->eggsTemplate = BuildEggPile();
@@ -440,13 +377,13 @@ PrizeMachine* BuildMachine(Transform* root) {
 void BuildPrizeMachinePanel(GameObject* panel) {
   Transform* root = panel->transform();
   Dim(root);
-  Label(Rt("Title", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {90, -80}, {480, 120}), "LUCKY EGGS", 84, kWhite);
+  Label(Rt("Title", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {-75, -80}, {560, 120}), "LUCKY EGGS", 84, kWhite);
 
   auto* pmp = panel->AddComponent<PrizeMachinePanel>();
   pmp->prizeMachine = BuildMachine(root);
 
-  // The top prize on show, top left.
-  RectTransform* top = Centred("TopPrize", root, {-320, 700}, {280, 300});
+  // The top prize on show, top right, under the coin counter.
+  RectTransform* top = Centred("TopPrize", root, {350, 610}, {280, 300});
   Panel(top, kGold);
   Label(Rt("Caption", top->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -8}, {260, 56}), "TOP PRIZE", 42, kWhite);
   RectTransform* light = Centred("playerLayOutHightLight", top->transform(), {0, -22}, {310, 310});
@@ -458,7 +395,7 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   pmp->playerLayOutHightLight = light->gameObject();
 
   // A coin prize shows over the dome.
-  RectTransform* coins = Centred("coinGet", root, {0, 330}, {420, 170});
+  RectTransform* coins = Centred("coinGet", root, {0, 270}, {420, 170});
   Panel(coins, Color::FromBytes(255, 244, 210));
   Picture(Centred("Coin", coins->transform(), {-120, 0}, {110, 110}), "coin", kWhite);
   Label(Centred("Text_CoinNum", coins->transform(), {60, 0}, {220, 150}), "0", 96, kInk, TextAnchor::MiddleLeft);
@@ -467,9 +404,9 @@ void BuildPrizeMachinePanel(GameObject* panel) {
 
   // Diamonds and the open button under the machine.
   RectTransform* has = Filling("hasDiamond", root);
-  Label(Centred("Caption", has->transform(), {0, -450}, {800, 60}), "One diamond, one egg", 44, kWhite,
+  Label(Centred("Caption", has->transform(), {0, -495}, {800, 60}), "One diamond, one egg", 44, kWhite,
         TextAnchor::MiddleCenter, false);
-  RectTransform* diamonds = Centred("trans_Diamonds", root, {0, -555}, {460, 120});
+  RectTransform* diamonds = Centred("trans_Diamonds", root, {0, -590}, {460, 120});
   for (int i = 0; i < PrizeMachinePanel::kDiamonds; ++i) {
     RectTransform* slot = Centred("Slot" + std::to_string(i), diamonds->transform(), {-150.0f + 150.0f * i, 0}, {110, 110});
     Picture(slot, "diamond", Color(1, 1, 1, 0.2f));
@@ -477,16 +414,16 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   }
   pmp->hasDiamond = has->gameObject();
   pmp->trans_Diamonds = diamonds->transform();
-  pmp->btn_OpenPrize = IconButton("btn_OpenPrize", root, {0, -700}, {540, 150}, kGreen, "diamond", "OPEN");
+  pmp->btn_OpenPrize = IconButton("btn_OpenPrize", root, {0, -720}, {540, 150}, kGreen, "diamond", "OPEN");
 
-  RectTransform* hint = Centred("hintImage", root, {370, -700}, {110, 110});
+  RectTransform* hint = Centred("hintImage", root, {370, -720}, {110, 110});
   hint->transform()->SetLocalEulerAngles({0, 0, 180});  // pointing at the button
   Picture(hint, "arrow", kGold);
   Tweens::LocalMoveX(hint->transform(), 400.0f, 0.4f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
   pmp->hintImage = hint->gameObject();
 
   // Out of diamonds: three more for a video, or leave.
-  RectTransform* none = Centred("noDiamond", root, {0, -600}, {920, 340});
+  RectTransform* none = Centred("noDiamond", root, {0, -630}, {920, 340});
   Panel(none, kWhite, true);
   Label(Rt("Caption", none->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {860, 64}), "Out of diamonds", 50, kInk);
   pmp->btn_GetDiamonds = IconButton("btn_GetDiamonds", none->transform(), {0, -5}, {540, 140}, kOrange, kVideoIcon, "+3");
@@ -510,6 +447,8 @@ void BuildBetweenLevelPanels(GameObject* canvas, const WorldTemplates& world) {
   if (GameObject* p = FindPanel(canvas, "RewardLevelFinishPanel")) BuildRewardLevelFinishPanel(p);
   if (GameObject* p = FindPanel(canvas, "SkinPanel")) BuildSkinPanel(p, world);
   if (GameObject* p = FindPanel(canvas, "PrizeMachinePanel")) BuildPrizeMachinePanel(p);
+  // P saves a screenshot into the data folder's ScreenShot folder.
+  if (canvas->GetComponent<ScreenCut>() == nullptr) canvas->AddComponent<ScreenCut>();
 }
 
 }  // namespace scenes

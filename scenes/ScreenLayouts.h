@@ -11,8 +11,9 @@ namespace scenes {
 // "PrizeMachinePanel" by name among the canvas's children and fills them with
 // their widgets and components. The shop's cells show the twelve bodies of
 // `world` (their colours and names), the level-complete screen its chase
-// characters. A missing panel is logged and skipped. Call it after the canvas
-// and its UIManager exist and before the scene starts.
+// characters. A missing panel is logged and skipped. The canvas also gets the
+// screenshot key (ScreenCut). Call it after the canvas and its UIManager
+// exist and before the scene starts.
 void BuildBetweenLevelPanels(engine::GameObject* canvas, const WorldTemplates& world);
 
 }  // namespace scenes

@@ -1,6 +1,8 @@
 // The prize pool and the prize machine.
 #include "ScreensFixture.h"
 
+#include "engine/physics2d/Rigidbody2D.h"
+
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -107,6 +109,17 @@ TEST_F(MachineTest, FiveDiamondsGrantThreeDraws) {
   StartScene(2, 0);
   OpenMachine(5);
   EXPECT_EQ(PlayerData::GetInstance()->DiamondNum, 0);
+  // The eggs have tumbled into a heap on the dome's floor, between its sides.
+  Transform* pile = machine->eggPile();
+  ASSERT_EQ(pile->childCount(), 12);
+  for (int i = 0; i < pile->childCount(); ++i) {
+    Transform* egg = pile->GetChild(i);
+    const Vector3 at = machine->transform()->InverseTransformPoint(egg->position());
+    EXPECT_GT(at.y, -60.0f) << egg->name();
+    EXPECT_LT(at.y, 560.0f) << egg->name();
+    EXPECT_LT(std::fabs(at.x), 260.0f) << egg->name();
+    EXPECT_LT(egg->gameObject()->GetComponent<Rigidbody2D>()->velocity().magnitude(), 30.0f) << egg->name();
+  }
   EXPECT_EQ(panel->diamondsLeft(), 3);
   EXPECT_EQ(DiamondIcons(), 3);
   EXPECT_TRUE(Visible(panel->hintImage.get()));
