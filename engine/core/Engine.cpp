@@ -166,12 +166,16 @@ void Engine::RunRoutines() {
     if (!ready) continue;
     p.wait = K::None;
     Routine::Handle h = r.handle;
+    running_ = h;
     h.resume();
-    // The vector may have grown while the routine ran.
-    if (i < routines_.size() && routines_[i].handle == h && h.done()) {
+    running_ = {};
+    // The vector may have grown while the routine ran; a routine stopped
+    // while it ran (its owner hid itself) is destroyed now that it paused.
+    if (i < routines_.size() && routines_[i].handle == h && (h.done() || stopRunning_)) {
       h.destroy();
       routines_[i].handle = {};
     }
+    stopRunning_ = false;
   }
   std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
 }
@@ -185,12 +189,21 @@ int Engine::StartRoutine(Component* owner, Routine routine) {
     return 0;
   }
   int id = ++lastRoutineId_;
-  h.resume();  // run to the first co_await now
-  if (h.done()) {
-    h.destroy();
-    return id;
-  }
   routines_.push_back(RoutineEntry{id, Handle<Component>(owner), h});
+  Routine::Handle outer = running_;
+  bool outerStop = stopRunning_;
+  running_ = h;
+  stopRunning_ = false;
+  h.resume();  // run to the first co_await now
+  bool stop = stopRunning_ || h.done();
+  running_ = outer;
+  stopRunning_ = outerStop;
+  if (stop) {
+    for (RoutineEntry& r : routines_) {
+      if (r.handle == h) r.handle = {};
+    }
+    h.destroy();
+  }
   return id;
 }
 
@@ -200,20 +213,25 @@ size_t Engine::routineCount() const {
 
 void Engine::StopRoutine(int id) {
   for (RoutineEntry& r : routines_) {
-    if (r.id == id && r.handle) {
-      r.handle.destroy();
-      r.handle = {};
-    }
+    if (r.id == id && r.handle) StopEntry(r);
   }
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
   for (RoutineEntry& r : routines_) {
-    if (r.handle && r.owner.rawTarget() == owner) {
-      r.handle.destroy();
-      r.handle = {};
-    }
+    if (r.handle && r.owner.rawTarget() == owner) StopEntry(r);
   }
+}
+
+void Engine::StopEntry(RoutineEntry& r) {
+  if (r.handle == running_) {
+    // It is running right now (it stopped itself, or hid its owner):
+    // destroying its frame here would pull the stack from under it.
+    stopRunning_ = true;
+    return;
+  }
+  r.handle.destroy();
+  r.handle = {};
 }
 
 // ---- activation ----

@@ -78,6 +78,7 @@ class Engine {
     double when;
   };
 
+  void StopEntry(RoutineEntry& r);
   void RunHooks(FramePhase phase);
   void RunStarts();
   void RunUpdates(void (Component::*method)());
@@ -94,6 +95,8 @@ class Engine {
   std::vector<HandleBase> startQueue_;
   std::vector<RoutineEntry> routines_;
   int lastRoutineId_ = 0;
+  Routine::Handle running_;    // the routine being resumed, if any
+  bool stopRunning_ = false;  // it was stopped while it ran
   std::vector<PendingDestroy> destroys_;
   double fixedAccumulator_ = 0.0;
   bool inFrame_ = false;

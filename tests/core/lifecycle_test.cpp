@@ -207,3 +207,41 @@ TEST_F(CoreTest, FixedStepsRunAtFiftyHertzOfScaledTime) {
   Frames(60);
   EXPECT_EQ(Count(j, "r.FixedUpdate"), 50);
 }
+
+TEST_F(CoreTest, ARoutineThatHidesItsOwnObjectStopsAtItsNextWait) {
+  struct SelfHider : Component {
+    int steps = 0;
+    Routine Run() {
+      ++steps;
+      co_await Wait(0.1f);
+      ++steps;
+      gameObject()->SetActive(false);  // stops this very routine
+      ++steps;                         // the rest of this step still runs
+      co_await Wait(0.1f);
+      ++steps;
+    }
+  };
+  GameObject* o = GameObject::Create("o");
+  SelfHider* h = o->AddComponent<SelfHider>();
+  h->StartRoutine(h->Run());
+  Frames(30);
+  EXPECT_EQ(h->steps, 3);
+  EXPECT_EQ(Engine::Instance().routineCount(), 0u);
+
+  // Hiding itself before its first wait, inside StartRoutine.
+  struct EarlyHider : Component {
+    int steps = 0;
+    Routine Run() {
+      ++steps;
+      gameObject()->SetActive(false);
+      co_await Wait(0.1f);
+      ++steps;
+    }
+  };
+  GameObject* e = GameObject::Create("e");
+  EarlyHider* eh = e->AddComponent<EarlyHider>();
+  eh->StartRoutine(eh->Run());
+  Frames(30);
+  EXPECT_EQ(eh->steps, 1);
+  EXPECT_EQ(Engine::Instance().routineCount(), 0u);
+}
