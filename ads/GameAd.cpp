@@ -89,6 +89,7 @@ void GameAd::Update() {
 void GameAd::CheckTimeout(AdElement* ad) {
   if (ad->state != AdState::Loading || !(Now() - ad->startTime > kLoadTimeout)) return;
   ++stats.timeouts;
+  ++KindStats(ad->adType).timeouts;
   MarkAdEnd(ad);
 }
 
@@ -106,6 +107,7 @@ void GameAd::ReqAd(AdElement* ad) {
   ad->state = AdState::Loading;
   ad->startTime = Now();
   ++stats.loadRequests;
+  ++KindStats(ad->adType).loadRequests;
   ad->Req();
 }
 
@@ -147,6 +149,9 @@ void GameAd::ShowAd(AdElement* ad, bool isVisible) {
   if (ad->state != AdState::Loaded) return;
   ad->Show();
   if (ad->isVisible) ad->state = AdState::Show;
+  // The banner SDK reports no impression of its own (only an opening, on a
+  // tap): a banner is seen when it goes on screen.
+  if (ad->isVisible && ad->adType == AdType::Banner) ++KindStats(AdType::Banner).impressions;
   // One show uses up a full-screen wish; a banner keeps its wish.
   if (ad->adType != AdType::Banner) ad->isVisible = false;
 }
@@ -160,6 +165,7 @@ void GameAd::LogEventAdReq(const AdElement* ad) {
     case AdType::Unknown: return;
   }
   ++stats.showRequests;
+  ++KindStats(ad->adType).showRequests;
   GameAn::LogEvent(*name, 1.0f, std::nullopt);
 }
 
@@ -172,11 +178,23 @@ void GameAd::Ad_EventImpression(AdElement* ad) {
     case AdType::Unknown: return;
   }
   ++stats.impressions;
+  if (ad->adType != AdType::Banner) ++KindStats(ad->adType).impressions;  // a banner's counts when shown
   GameAn::LogEvent(*name, 1.0f, std::nullopt);
 }
 
 void GameAd::Ad_EventRewardSucess(AdElement* ad) {
   ++stats.rewards;
+  ++KindStats(ad->adType).rewards;
   // What the network says the reward is does not matter; the kind is ours.
   EventRewardedVideoReceivedReward.Invoke(ad->id, rewardType, 0.0f);
+}
+
+AdStats& GameAd::KindStats(AdType kind) {
+  const auto at = static_cast<size_t>(kind);
+  return kindStats_[at < kindStats_.size() ? at : 0];
+}
+
+const AdStats& GameAd::StatsOf(AdType kind) const {
+  const auto at = static_cast<size_t>(kind);
+  return kindStats_[at < kindStats_.size() ? at : 0];
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class GameAd : public engine::Component {
   // request. Never cleared here.
   std::string rewardType;
   AdStats stats;
+  // The same counters by kind of ad (Unknown units are never requested).
+  const AdStats& StatsOf(AdType kind) const;
 
   // Stores the wish and shows or hides the ad if it is loaded; a wish to show
   // also logs the request event of the element's kind.
@@ -73,6 +76,9 @@ class GameAd : public engine::Component {
   void Ad_EventRewardSucess(AdElement* ad);
   void Ad_EventImpression(AdElement* ad);
 
+  AdStats& KindStats(AdType kind);
+
+  std::array<AdStats, 4> kindStats_{};  // by AdType
   std::shared_ptr<AdFactory> adFactory;  // always the AdMob factory
   int initDoneListener_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game/Const.h"
+#include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "game/UIManager.h"
 #include "track/CameraCtrl.h"
@@ -16,6 +17,8 @@
 #include "world/EffectManager.h"
 #include "world/Player.h"
 #include "world/PlayerCtrl.h"
+
+#include <chrono>
 
 using namespace engine;
 
@@ -50,6 +53,7 @@ void GameController::OnDestroy() {
 }
 
 void GameController::NextLevel() {
+  const auto began = std::chrono::steady_clock::now();
   PlayerData* data = PlayerData::GetInstance();
   data->OnLevelBegin();
   bool reward = data->CurLevel % 6 == 0;
@@ -69,6 +73,8 @@ void GameController::NextLevel() {
   ShowPanel("MainPanel", false);
   ShowPanel("StartPanel", true);
   GameAn::LogEvent("START_LEVEL_" + std::to_string(data->CurLevel));
+  const float buildMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
+  GameEvents::LevelBegun.Invoke(data->CurLevel, buildMs);
 }
 
 void GameController::SetLevelType(Type type) {
@@ -98,13 +104,17 @@ void GameController::LevelFinish() {
   if (GameAd* ad = GameAd::ins.get()) ad->ShowAd(First(MoPubAdUnit::InterstitialAdUnits), true);
   canControl = false;
   hasStart = false;
-  PlayerData::GetInstance()->LevelFinish();
+  PlayerData* data = PlayerData::GetInstance();
+  const int level = data->CurLevel;
+  data->LevelFinish();
+  GameEvents::LevelFinished.Invoke(level, IsRewardLevel());
   ShowPanel(IsRewardLevel() ? "RewardLevelFinishPanel" : "NextPanel", true);
 }
 
 void GameController::Fail() {
   canControl = false;
   hasStart = false;
+  GameEvents::LevelFailed.Invoke(PlayerData::GetInstance()->CurLevel);
   AdElement* element = GameAd::ins ? GameAd::ins->GetAdElement(First(MoPubAdUnit::RewardedVideoAdUnits)) : nullptr;
   if (element != nullptr && element->state == AdState::Loaded) ShowPanel("RevivePanel", true);
   else ShowPanel("RestartPanel", true);
@@ -137,6 +147,7 @@ void GameController::Revive() {
     t->SetPosition(p + t->forward() * 2.0f);
   }
   hasStart = true;
+  GameEvents::Revived.Invoke();
   EnterSpecialTime();
 }
 
@@ -150,6 +161,7 @@ void GameController::AddEnergy() {
 
 void GameController::EnterSpecialTime() {
   PlayerData* data = PlayerData::GetInstance();
+  if (!data->IsSpecialState) GameEvents::SpecialStateEntered.Invoke();
   data->IsSpecialState = true;
   if (PlayerCtrl* pc = playerCtrl.get()) pc->EnterSpecialState();
   if (CameraCtrl* cam = cameraCtrl.get()) cam->EnterSpecialState();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Const.h"
+#include "game/GameEvents.h"
 
 #include <string>
 
@@ -57,12 +58,23 @@ PlayerData::~PlayerData() = default;
 
 void PlayerData::SetCoin(int value) {
   if (value < 0) return;
+  const int change = value - coin;
   coin = value;
+  // Raised before the balance is shown, so a listener that also reads the
+  // balance sees both agree.
+  if (change > 0) GameEvents::CoinsPaidOut.Invoke(change);
+  else if (change < 0) GameEvents::CoinsSpent.Invoke(-change);
   OnCoinChangedEvent.Invoke(value);
+}
+
+void PlayerData::PickCoin() {
+  coin += 1;
+  OnCoinChangedEvent.Invoke(coin);
 }
 
 void PlayerData::SetCurSkinIndex(int value) {
   curSkinIndex = value;
+  GameEvents::SkinSelected.Invoke(value);
   OnSkinSelectedEvent.Invoke(value);
   Save();
 }
@@ -99,7 +111,11 @@ void PlayerData::Save() {
 
 void PlayerData::UnlockSkin(int skinIndex) {
   PlayerPrefs::SetInt(Const::PLAYER_SKIN + std::to_string(skinIndex), 1);
-  if (skinIndex >= 0 && skinIndex < static_cast<int>(UnlockedSkinIndexs.size())) UnlockedSkinIndexs[static_cast<size_t>(skinIndex)] = 1;
+  if (skinIndex >= 0 && skinIndex < static_cast<int>(UnlockedSkinIndexs.size())) {
+    int& owned = UnlockedSkinIndexs[static_cast<size_t>(skinIndex)];
+    if (owned == 0) GameEvents::SkinUnlocked.Invoke(skinIndex);
+    owned = 1;
+  }
   SetCurSkinIndex(skinIndex);
 }
 

@@ -26,8 +26,11 @@ class PlayerData {
   int CurLevel = 1;
 
   int Coin() const { return coin; }
-  // A negative balance is ignored: nothing stored, nothing raised.
+  // A negative balance is ignored: nothing stored, nothing raised. Any other
+  // change is a pay-out or a purchase (GameEvents::CoinsPaidOut, CoinsSpent).
   void SetCoin(int value);
+  // One coin from the track: raised as picked (by the body), not paid out.
+  void PickCoin();
 
   int CurLevelCoin = 0;
   float CurLevelPathLength = 0.0f;

@@ -1,12 +1,16 @@
 #include "game/UIManager.h"
 
 #include "engine/core/Log.h"
+#include "game/GameEvents.h"
 
-void UIManager::ShowPanel(const std::string& panel, bool show) {
-  engine::Transform* child = transform()->Find(panel);
+void UIManager::ShowPanel(const std::string& panelName, bool show) {
+  engine::Transform* child = transform()->Find(panelName);
   if (child == nullptr) {
-    engine::Log::Warn("UIManager: no panel named '{}'", panel);
+    engine::Log::Warn("UIManager: no panel named '{}'", panelName);
     return;
   }
-  child->gameObject()->SetActive(show);
+  engine::GameObject* panel = child->gameObject();
+  const bool cameUp = show && !panel->activeSelf();
+  panel->SetActive(show);
+  if (cameUp) GameEvents::PanelShown.Invoke(panelName);
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameController.h"
+#include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "world/EffectManager.h"
 
@@ -107,6 +108,7 @@ void ChaseItem::OnTriggerEnter(Collider* other) {
   if (o->CompareTag("Player") && gc != nullptr && gc->hasStart) {
     PlayerData* data = PlayerData::GetInstance();
     data->SetCurColledctedChaseItemId(id);
+    GameEvents::ChaseItemCaught.Invoke(id);
     data->SetCurChaseItemIndex(data->CurChaseItemIndex() + 1);
     if (EffectManager* fx = EffectManager::Instance.get()) fx->PlayChaseItemCollideEffect(transform()->position());
     Object::Destroy(gameObject());

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameController.h"
+#include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "track/CameraCtrl.h"
 #include "ui/hud/MainPanel.h"
@@ -94,6 +95,7 @@ void Player::OnCollisionEnter(const Collision& collision) {
     return;
   }
   hasCollideStructure = true;
+  GameEvents::WallHit.Invoke();
   canMove = false;
   if (Rigidbody* rb = rigid.get()) rb->SetConstraints(RigidbodyConstraints::FreezeAll);
   curMoveSpeed = 0.0f;
@@ -142,8 +144,10 @@ void Player::OnTriggerEnter(Collider* other) {
   EffectManager* fx = EffectManager::Instance.get();
   const std::string& name = o->name();
   if (name == "Coin") {
-    if (gc != nullptr && gc->IsRewardLevel()) data->CurLevelCoin += 1;
-    else data->SetCoin(data->Coin() + 1);
+    const bool rewardLevel = gc != nullptr && gc->IsRewardLevel();
+    if (rewardLevel) data->CurLevelCoin += 1;
+    else data->PickCoin();
+    GameEvents::CoinPicked.Invoke(rewardLevel);
     if (fx != nullptr) {
       fx->PlayCoinGetEffect(o->transform()->position(),
                             Quaternion::Euler(0.0f, 180.0f, 0.0f) * transform()->rotation(), 1.0f);
@@ -152,6 +156,7 @@ void Player::OnTriggerEnter(Collider* other) {
     Object::Destroy(coin != nullptr ? coin : o);
   } else if (name.find("Diamond") != std::string::npos) {
     data->DiamondNum += 1;
+    GameEvents::DiamondPicked.Invoke();
     if (fx != nullptr) fx->PlayDiamondGetEffect(o->transform());
     Object::Destroy(o);
   }

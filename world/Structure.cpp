@@ -7,6 +7,7 @@
 #include "engine/render/Shader.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameController.h"
+#include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "world/EffectManager.h"
 #include "world/Extentions.h"
@@ -73,6 +74,8 @@ void Structure::OnTriggerExit(Collider* other) {
   if (other == nullptr || !other->gameObject()->CompareTag("Player") || hasColliderExit) return;
   hasColliderExit = true;
   if (PlayerData::GetInstance()->IsSpecialState) return;
+  // A touched block switches the volume off, so an exit heard is a clean pass.
+  if (!hasExploded) GameEvents::WallPassedClean.Invoke();
   if (GameController* gc = GameController::Instance.get()) gc->AddEnergy();
   for (GameObject* block : Blocks(transform())) {
     GameObject* copy = OutlineCopy(block);
@@ -87,6 +90,10 @@ void Structure::Explode() {
   const Vector3 centre = ground != nullptr ? ground->position() : transform()->position();
   const Quaternion rotation = ground != nullptr ? ground->rotation() : transform()->rotation();
   if (EffectManager* fx = EffectManager::Instance.get()) fx->PlayStrucExplodeEffect(centre, rotation, 1.0f);
+  if (!hasExploded) {
+    hasExploded = true;
+    GameEvents::WallExploded.Invoke();
+  }
   for (GameObject* block : Blocks(transform())) {
     // A second explosion pushes the same debris again rather than stacking bodies.
     auto* body = block->GetComponent<Rigidbody>();

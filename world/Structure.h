@@ -17,6 +17,8 @@ class Structure : public engine::Component {
  public:
   bool hasCollideEnter = false;
   bool hasColliderExit = false;
+  // Blown apart already: a second push is not a second wall.
+  bool hasExploded = false;
 
   // The hole as a player sees it, in the wall's own units: width and height,
   // its bottom on the ground at the wall's origin, centred across the track.

@@ -1,23 +1,16 @@
 #include "app/autoplay/RunReport.h"
 
-#include "ads/AdElement.h"
 #include "ads/GameAd.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
-#include "game/Const.h"
-#include "game/GameController.h"
+#include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "sdk/analytics/Analytics.h"
-#include "world/Player.h"
-#include "world/Structure.h"
-
-#include "app/autoplay/ScreenReader.h"
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #ifndef MR_VERSION
@@ -55,12 +48,7 @@ double PeakRssMb() {
 
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
-GameObject* LevelBuilderObject() {
-  GameController* gc = GameController::Instance.get();
-  if (gc == nullptr) return nullptr;
-  Transform* t = gc->transform()->Find("LevelBuilder");
-  return t != nullptr ? t->gameObject() : nullptr;
-}
+constexpr AdType kAdKinds[3] = {AdType::Banner, AdType::Interstitial, AdType::Reward};
 
 }  // namespace
 
@@ -72,28 +60,17 @@ RunReport::~RunReport() { Detach(); }
 void RunReport::Attach() {
   if (attached_) return;
   attached_ = true;
-  Engine& engine = Engine::Instance();
   // Outermost in the frame: the first thing at its start, the last at its end.
+  Engine& engine = Engine::Instance();
   hooks_.push_back(engine.AddHook(FramePhase::Input, [this] { FrameStart(); }, -100000));
-  hooks_.push_back(engine.AddHook(FramePhase::UIEvents, [this] { logicStart_ = Clock::now(); }, -100000));
   hooks_.push_back(engine.AddHook(
-      FramePhase::UILayout,
-      [this] { logicMs_ = std::chrono::duration<double, std::milli>(Clock::now() - logicStart_).count(); }, -100000));
-  hooks_.push_back(engine.AddHook(FramePhase::FrameEnd, [this] { FrameEnd(); }, 100000));
+      FramePhase::FrameEnd, [this] { simSeconds_ = Time::unscaledTime - startUnscaled_; }, 100000));
+  Listen();
 
-  PlayerData* data = PlayerData::GetInstance();
-  lastCoin_ = data->Coin();
-  lastLevel_ = data->CurLevel;
-  lastDiamonds_ = data->DiamondNum;
-  unlocked_ = data->UnlockedSkinIndexs;
-  coinListener_ = data->OnCoinChangedEvent.Add([this](int coin) { OnCoin(coin); });
-  skinListener_ = data->OnSkinSelectedEvent.Add([this](int) { ++skinsSelected_; });
-  chaseListener_ = data->OnCurColledctedChaseItemIdChangedEvent.Add([this](int) { ++chaseCaught_; });
-  rewardListener_ = GameAd::EventRewardedVideoReceivedReward.Add([this](const std::string&, const std::string& kind, float) {
-    ++rewardsGranted_;
-    if (kind == Const::REWARD_REVIVE) ++revives_;
-  });
-
+  if (GameAd* manager = GameAd::ins.get()) {
+    for (int k = 0; k < 3; ++k) adsBefore_[k] = AdCounts(k);
+    timeoutsBefore_ = manager->stats.timeouts;
+  }
   sdk::Analytics::Flush();
   analyticsBefore_ = CountLines(sdk::Analytics::outputFile());
   startUnscaled_ = lastBeginUnscaled_ = Time::unscaledTime;
@@ -104,17 +81,56 @@ void RunReport::Detach() {
   attached_ = false;
   for (int id : hooks_) Engine::Instance().RemoveHook(id);
   hooks_.clear();
-  PlayerData* data = PlayerData::GetInstance();
-  data->OnCoinChangedEvent.Remove(coinListener_);
-  data->OnSkinSelectedEvent.Remove(skinListener_);
-  data->OnCurColledctedChaseItemIdChangedEvent.Remove(chaseListener_);
-  GameAd::EventRewardedVideoReceivedReward.Remove(rewardListener_);
-  for (WatchedAd& w : ads_) {
-    if (auto ad = w.element.lock()) ad->EventImpression.Remove(w.impressionListener);
-  }
-  ads_.clear();
+  StopListening();
   if (lastFrameStart_) wallSeconds_ = std::chrono::duration<double>(Clock::now() - *firstFrame_).count();
   simSeconds_ = Time::unscaledTime - startUnscaled_;
+}
+
+namespace {
+// Subscribes and returns how to unsubscribe.
+template <class E, class F>
+std::function<void()> On(E& event, F&& fn) {
+  const int id = event.Add(std::forward<F>(fn));
+  return [&event, id] { event.Remove(id); };
+}
+}  // namespace
+
+void RunReport::Listen() {
+  using G = GameEvents;
+  auto& u = unsubscribe_;
+  u.push_back(On(G::LevelBegun, [this](int level, float ms) { OnLevelBegun(level, ms); }));
+  u.push_back(On(G::LevelFinished, [this](int, bool reward) {
+    ++finished_;
+    if (reward) ++rewardFinished_;
+    finishedSinceBegin_ = true;
+  }));
+  u.push_back(On(G::LevelFailed, [this](int) { ++falls_; }));
+  u.push_back(On(G::Revived, [this] { ++revives_; }));
+  u.push_back(On(G::SpecialStateEntered, [this] { ++specialStates_; }));
+  u.push_back(On(G::WallPassedClean, [this] { ++wallsClean_; }));
+  u.push_back(On(G::WallHit, [this] { ++wallsHit_; }));
+  u.push_back(On(G::WallExploded, [this] { ++wallsExploded_; }));
+  u.push_back(On(G::CoinPicked, [this](bool) { ++coinsPicked_; }));
+  u.push_back(On(G::DiamondPicked, [this] { ++diamondsPicked_; }));
+  u.push_back(On(G::ChaseItemCaught, [this](int) { ++chaseCaught_; }));
+  u.push_back(On(G::PanelShown, [this](const std::string& panel) {
+    ++panelsShown_[panel];
+    if (panel == "PrizeMachinePanel") {
+      ++prizeShows_;
+      prizeMachineOpen_ = true;
+    }
+  }));
+  u.push_back(On(G::CoinsPaidOut, [this](int coins) { OnCoinsPaidOut(coins); }));
+  u.push_back(On(G::CoinsSpent, [this](int coins) { coinsSpent_ += coins; }));
+  u.push_back(On(G::SkinUnlocked, [this](int) { OnSkinUnlocked(); }));
+  u.push_back(On(G::SkinSelected, [this](int) { ++skinsSelected_; }));
+  u.push_back(On(GameAd::EventRewardedVideoReceivedReward,
+                 [this](const std::string&, const std::string&, float) { ++rewardsGranted_; }));
+}
+
+void RunReport::StopListening() {
+  for (auto& off : unsubscribe_) off();
+  unsubscribe_.clear();
 }
 
 double RunReport::SecondsSinceLevelBegin() const { return Time::unscaledTime - lastBeginUnscaled_; }
@@ -132,176 +148,36 @@ void RunReport::FrameStart() {
   ++frames_;
 }
 
-void RunReport::FrameEnd() {
-  WatchLevel();
-  WatchWalls();
-  WatchPanels();
-  WatchAds();
-  simSeconds_ = Time::unscaledTime - startUnscaled_;
+void RunReport::OnLevelBegun(int level, float buildMs) {
+  ++started_;
+  // The same number again with no finish in between: the level starts over.
+  if (started_ > 1 && level == lastBeganLevel_ && !finishedSinceBegin_) ++restarted_;
+  lastBeganLevel_ = level;
+  finishedSinceBegin_ = false;
+  prizeMachineOpen_ = false;
+  lastBeginUnscaled_ = Time::unscaledTime;
+  buildMs_.push_back(buildMs);
 }
 
-// Between levels: the pay-out screens, the prize machine, the shop.
-bool RunReport::BetweenLevels() const {
-  for (const char* panel : {"NextPanel", "RewardLevelFinishPanel", "PrizeMachinePanel", "SkinPanel"}) {
-    auto it = panelUp_.find(panel);
-    if (it != panelUp_.end() && it->second) return true;
-  }
-  return false;
+void RunReport::OnCoinsPaidOut(int coins) {
+  coinsPaid_ += coins;
+  if (prizeMachineOpen_ && IsEggPrize(coins)) ++prizeDraws_;
 }
 
-void RunReport::OnCoin(int coin) {
-  const int delta = coin - lastCoin_;
-  lastCoin_ = coin;
-  if (delta < 0) {
-    coinsSpent_ -= delta;
-    return;
-  }
-  // A coin on the track adds one to the balance while the level runs.
-  if (delta == 1 && !BetweenLevels()) {
-    ++coinsPicked_;
-    return;
-  }
-  coinsPaid_ += delta;
-  auto prize = panelUp_.find("PrizeMachinePanel");
-  if (prize != panelUp_.end() && prize->second && IsEggPrize(delta)) ++prizeDraws_;
-}
-
-void RunReport::WatchLevel() {
-  PlayerData* data = PlayerData::GetInstance();
-  GameController* gc = GameController::Instance.get();
-
-  // A level begins with a freshly laid track: a new first piece.
-  if (GameObject* builder = LevelBuilderObject(); builder != nullptr && !builder->children().empty()) {
-    GameObject* first = builder->children().front().get();
-    if (first != firstPiece_.get()) {
-      firstPiece_ = first;
-      ++started_;
-      if (started_ > 1 && data->CurLevel == lastBeganLevel_ && !finishedSinceBegin_) ++restarted_;
-      lastBeganLevel_ = data->CurLevel;
-      finishedSinceBegin_ = false;
-      lastBeginUnscaled_ = Time::unscaledTime;
-      buildMs_.push_back(logicMs_);
-      lastLevelCoin_ = data->CurLevelCoin;
-      walls_.clear();
-      for (Structure* s : builder->GetComponentsInChildren<Structure>(true)) {
-        walls_.push_back({s, s->gameObject()->GetComponent<Collider>(), s->hasColliderExit, false});
-      }
-    }
-  }
-
-  // The level number moves on only when a level is finished.
-  if (data->CurLevel > lastLevel_) {
-    for (int level = lastLevel_; level < data->CurLevel; ++level) {
-      ++finished_;
-      if (level % 6 == 0) ++rewardFinished_;
-    }
-    finishedSinceBegin_ = true;
-  }
-  lastLevel_ = data->CurLevel;
-
-  Player* body = ScreenReader::Body();
-  const bool hasStart = gc != nullptr && gc->hasStart;
-  // The run stops below the fall line: the level failed.
-  if (lastHasStart_ && !hasStart && body != nullptr && body->transform()->position().y < Player::fallLine) ++falls_;
-  lastHasStart_ = hasStart;
-
-  const bool hit = body != nullptr && body->hasCollideStructure;
-  if (hit && !lastHit_) ++wallsHit_;
-  lastHit_ = hit;
-
-  if (data->IsSpecialState && !lastSpecial_) ++specialStates_;
-  lastSpecial_ = data->IsSpecialState;
-
-  if (data->DiamondNum > lastDiamonds_) diamondsPicked_ += data->DiamondNum - lastDiamonds_;
-  lastDiamonds_ = data->DiamondNum;
-
-  // Reward-level coins are counted aside and banked at the end.
-  if (data->CurLevelCoin > lastLevelCoin_) coinsPicked_ += data->CurLevelCoin - lastLevelCoin_;
-  lastLevelCoin_ = data->CurLevelCoin;
-
-  const auto& flags = data->UnlockedSkinIndexs;
-  auto prize = panelUp_.find("PrizeMachinePanel");
-  const bool prizeUp = prize != panelUp_.end() && prize->second;
-  for (size_t i = 0; i < flags.size(); ++i) {
-    const int before = i < unlocked_.size() ? unlocked_[i] : 0;
-    if (before == 0 && flags[i] != 0) {
-      ++skinsUnlocked_;
-      if (prizeUp) {
-        ++topPrizes_;
-        ++prizeDraws_;
-      }
-    }
-  }
-  unlocked_ = flags;
-}
-
-void RunReport::WatchWalls() {
-  for (Wall& w : walls_) {
-    Structure* s = w.structure.get();
-    if (s == nullptr) continue;
-    // An exploded wall's blocks lose their wall tag.
-    if (!w.exploded) {
-      for (const auto& block : s->gameObject()->children()) {
-        if (block->CompareTag("Untagged")) {
-          w.exploded = true;
-          ++wallsExploded_;
-          break;
-        }
-      }
-    }
-    // Leaving the volume counts only while it is on: a touched block switches it off.
-    if (!w.exitSeen && s->hasColliderExit) {
-      w.exitSeen = true;
-      Collider* volume = w.volume.get();
-      if (!w.exploded && volume != nullptr && volume->enabled()) ++wallsClean_;
-    }
+void RunReport::OnSkinUnlocked() {
+  ++skinsUnlocked_;
+  // The machine's top prize is a skin.
+  if (prizeMachineOpen_) {
+    ++topPrizes_;
+    ++prizeDraws_;
   }
 }
 
-void RunReport::WatchPanels() {
-  GameObject* canvas = ScreenReader::Canvas();
-  if (canvas == nullptr) return;
-  for (const auto& child : canvas->children()) {
-    const bool up = child->activeSelf();
-    bool& was = panelUp_[child->name()];
-    if (up && !was) {
-      ++panelsShown_[child->name()];
-      if (child->name() == "PrizeMachinePanel") ++prizeShows_;
-    }
-    was = up;
-  }
-}
-
-RunReport::AdKind& RunReport::KindOf(const AdElement* ad) {
-  switch (ad->adType) {
-    case AdType::Banner: return adKinds_[0];
-    case AdType::Interstitial: return adKinds_[1];
-    default: return adKinds_[2];
-  }
-}
-
-void RunReport::WatchAds() {
+RunReport::AdKind RunReport::AdCounts(int kind) const {
   GameAd* manager = GameAd::ins.get();
-  if (manager == nullptr) return;
-  for (const auto& element : manager->adList) {
-    auto it = std::find_if(ads_.begin(), ads_.end(), [&](const WatchedAd& w) { return w.element.lock() == element; });
-    if (it == ads_.end()) {
-      WatchedAd w;
-      w.element = element;
-      if (element->adType != AdType::Unknown) {
-        AdElement* raw = element.get();
-        w.impressionListener = element->EventImpression.Add([this, raw](AdElement*) { ++KindOf(raw).impressions; });
-      }
-      ads_.push_back(w);
-      it = ads_.end() - 1;
-    }
-    // A request to the network puts the element into Loading.
-    const int state = static_cast<int>(element->state);
-    if (state == static_cast<int>(AdState::Loading) && it->lastState != state && element->adType != AdType::Unknown) {
-      ++KindOf(element.get()).requests;
-    }
-    it->lastState = state;
-  }
+  if (manager == nullptr) return {};
+  const AdStats& s = manager->StatsOf(kAdKinds[kind]);
+  return {s.loadRequests, s.impressions};
 }
 
 json RunReport::ToJson() const {
@@ -350,11 +226,15 @@ json RunReport::ToJson() const {
   j["prize_machine"] = {{"shows", prizeShows_}, {"draws", prizeDraws_}, {"top_prizes", topPrizes_}};
   j["skins"] = {{"unlocked", skinsUnlocked_}, {"selected", skinsSelected_}};
   j["panels_shown"] = panels;
-  j["ads"] = {{"banner", kind(adKinds_[0])},
-              {"interstitial", kind(adKinds_[1])},
-              {"reward", kind(adKinds_[2])},
+  auto since = [this](int k) {
+    const AdKind now = AdCounts(k);
+    return AdKind{now.requests - adsBefore_[k].requests, now.impressions - adsBefore_[k].impressions};
+  };
+  j["ads"] = {{"banner", kind(since(0))},
+              {"interstitial", kind(since(1))},
+              {"reward", kind(since(2))},
               {"rewards_granted", rewardsGranted_},
-              {"load_timeouts", manager != nullptr ? manager->stats.timeouts : 0}};
+              {"load_timeouts", manager != nullptr ? manager->stats.timeouts - timeoutsBefore_ : 0}};
   j["analytics_lines"] = std::max(0L, analytics);
   j["frame_ms"] = {{"median", Round3(percentile(0.5))}, {"p99", Round3(percentile(0.99))}, {"max", Round3(frameMaxMs_)}};
   j["level_build_ms"] = {{"median", Round3(buildMedian)}, {"max", Round3(buildMax)}};

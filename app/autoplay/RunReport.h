@@ -1,27 +1,16 @@
 #pragma once
 // The run report: counts what the game did during a run, from the events it
-// raises and the state it shows, frame by frame, and writes them as one JSON
-// object. It never changes the game.
-#include "engine/core/Handle.h"
-
+// raises (GameEvents, the ad manager's counters and reward relay), times the
+// frames, and writes it all as one JSON object. It never changes the game.
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-class AdElement;
-class Structure;
-
-namespace engine {
-class Collider;
-class GameObject;
-}  // namespace engine
 
 namespace autoplay {
 
@@ -45,35 +34,23 @@ class RunReport {
   nlohmann::ordered_json ToJson() const;
 
  private:
-  struct Wall {
-    engine::Handle<Structure> structure;
-    engine::Handle<engine::Collider> volume;
-    bool exitSeen = false;
-    bool exploded = false;
-  };
   struct AdKind {
     int requests = 0;
     int impressions = 0;
   };
-  struct WatchedAd {
-    std::weak_ptr<AdElement> element;
-    int impressionListener = 0;
-    int lastState = 0;
-  };
 
   void FrameStart();
-  void FrameEnd();
-  void WatchLevel();
-  void WatchWalls();
-  void WatchPanels();
-  void WatchAds();
-  void OnCoin(int coin);
-  bool BetweenLevels() const;
-  AdKind& KindOf(const AdElement* ad);
+  void Listen();
+  void StopListening();
+  void OnLevelBegun(int level, float buildMs);
+  void OnCoinsPaidOut(int coins);
+  void OnSkinUnlocked();
+  AdKind AdCounts(int kind) const;
 
   std::string mode_;
   std::optional<uint32_t> seed_;
   std::vector<int> hooks_;
+  std::vector<std::function<void()>> unsubscribe_;
   bool attached_ = false;
 
   // Frames and time.
@@ -86,44 +63,33 @@ class RunReport {
   double simSeconds_ = 0.0;
   std::vector<uint32_t> frameHistogram_;  // by 10 microseconds
   double frameMaxMs_ = 0.0;
-  Clock::time_point logicStart_;
-  double logicMs_ = 0.0;  // from the UI events to the layout of this frame
   std::vector<double> buildMs_;
 
   // The level loop.
-  engine::Handle<engine::GameObject> firstPiece_;
   int started_ = 0, finished_ = 0, rewardFinished_ = 0, restarted_ = 0;
-  int lastLevel_ = 0, lastBeganLevel_ = 0;
+  int lastBeganLevel_ = 0;
   bool finishedSinceBegin_ = false;
-  bool lastHasStart_ = false;
-  bool lastHit_ = false;
-  bool lastSpecial_ = false;
   int falls_ = 0, revives_ = 0, specialStates_ = 0;
-  std::vector<Wall> walls_;
   int wallsClean_ = 0, wallsHit_ = 0, wallsExploded_ = 0;
 
   // Pickups, coins and progression.
-  int lastCoin_ = 0;
   int coinsPicked_ = 0, coinsPaid_ = 0, coinsSpent_ = 0;
-  int lastLevelCoin_ = 0;
-  int lastDiamonds_ = 0, diamondsPicked_ = 0;
+  int diamondsPicked_ = 0;
   int chaseCaught_ = 0;
+  // From the prize machine coming up to the next level: what it pays is drawn.
+  bool prizeMachineOpen_ = false;
   int prizeShows_ = 0, prizeDraws_ = 0, topPrizes_ = 0;
-  std::vector<int> unlocked_;
   int skinsUnlocked_ = 0, skinsSelected_ = 0;
   std::map<std::string, int> panelsShown_;
-  std::map<std::string, bool> panelUp_;
 
-  // Ads.
-  std::vector<WatchedAd> ads_;
-  std::array<AdKind, 3> adKinds_{};  // banner, interstitial, reward
+  // Ads: the manager's counts by kind when the run began (banner,
+  // interstitial, reward), so that only this run's are reported.
+  AdKind adsBefore_[3];
+  int timeoutsBefore_ = 0;
   int rewardsGranted_ = 0;
 
   // Analytics lines already in the file when the run began.
   long analyticsBefore_ = 0;
-
-  // Game listeners.
-  int coinListener_ = 0, skinListener_ = 0, chaseListener_ = 0, rewardListener_ = 0;
 };
 
 }  // namespace autoplay

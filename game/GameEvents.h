@@ -1,0 +1,43 @@
+#pragma once
+// What the game did, raised where it happens, for whoever keeps count (the
+// run report, tests). Nothing in the game listens to these: they change
+// nothing, and a raise with no listener costs next to nothing.
+#include "engine/core/Event.h"
+
+#include <string>
+
+struct GameEvents {
+  // A level was laid and is waiting for its first tap; how long that took.
+  static inline engine::Event<int /*level*/, float /*buildMs*/> LevelBegun;
+  // The finish line was crossed and the hop ended (`reward`: a reward level).
+  static inline engine::Event<int /*level*/, bool /*reward*/> LevelFinished;
+  // The run stopped short of the finish: the body fell off the track.
+  static inline engine::Event<int /*level*/> LevelFailed;
+  static inline engine::Event<> Revived;
+  static inline engine::Event<> SpecialStateEntered;
+
+  // A wall's volume was left with no block touched.
+  static inline engine::Event<> WallPassedClean;
+  // The body ran into a wall and was thrown back.
+  static inline engine::Event<> WallHit;
+  // A wall was blown apart (once per wall, however often it is pushed).
+  static inline engine::Event<> WallExploded;
+
+  // One coin from the track; a reward level's go to its own purse first.
+  static inline engine::Event<bool /*rewardLevel*/> CoinPicked;
+  static inline engine::Event<> DiamondPicked;
+  static inline engine::Event<int /*id*/> ChaseItemCaught;
+
+  // A panel that was hidden came up.
+  static inline engine::Event<const std::string& /*panel*/> PanelShown;
+
+  // Balance changes other than a coin picked on the track: pay-outs, prizes,
+  // refunds and purchases. PlayerData::SetCoin raises them, so the screens
+  // that pay or charge need not (and must not, or they count twice).
+  static inline engine::Event<int /*coins*/> CoinsPaidOut;
+  static inline engine::Event<int /*coins*/> CoinsSpent;
+
+  // A skin that was locked is now owned; a skin was put on.
+  static inline engine::Event<int /*skin*/> SkinUnlocked;
+  static inline engine::Event<int /*skin*/> SkinSelected;
+};
