@@ -62,6 +62,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
   float real = std::clamp(realDeltaSeconds, 0.0f, Time::maximumDeltaTime);
   Time::unscaledDeltaTime = real;
   Time::unscaledTime += real;
+  RunHooks(FramePhase::FrameStart);
 
   if (suspended_) {
     Time::deltaTime = 0.0f;

@@ -17,7 +17,11 @@ namespace engine {
 class Component;
 class GameObject;
 
-enum class FramePhase { Input, UIEvents, PhysicsStep, Tweens, UILayout, Render, Overlay, Capture, FrameEnd };
+// FrameStart hooks run before the frame decides whether it is suspended, so
+// what they change about the suspension holds for the whole frame.
+enum class FramePhase {
+  FrameStart, Input, UIEvents, PhysicsStep, Tweens, UILayout, Render, Overlay, Capture, FrameEnd
+};
 
 class Engine {
  public:
@@ -38,8 +42,8 @@ class Engine {
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
-  // While suspended (a full-screen ad is up) only Input, Render, Overlay and
-  // Capture run; scaled time stands still.
+  // While suspended (a full-screen ad is up) only FrameStart, Input, Render,
+  // Overlay and Capture run; scaled time stands still.
   void SetSuspended(bool suspended) { suspended_ = suspended; }
   bool suspended() const { return suspended_; }
 

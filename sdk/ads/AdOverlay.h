@@ -67,7 +67,7 @@ class AdOverlay {
   static void ForgetSuspension();
 
  private:
-  friend class LocalAdNetwork;  // runs the Input-phase hooks
+  friend class LocalAdNetwork;  // runs the frame hooks
   static void ApplySuspension();
 
   struct Hit {

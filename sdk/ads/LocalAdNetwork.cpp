@@ -500,15 +500,13 @@ void LocalAdNetwork::EnsureEngineHooks() {
   if (hooksInstalled_ || !engine::MainThread::IsMainThread()) return;
   hooksInstalled_ = true;
   engine::Engine& e = engine::Engine::Instance();
-  // First in the frame, so the game sees this frame's answers and the
-  // suspension is settled before anything else runs.
-  e.AddHook(
-      engine::FramePhase::Input,
-      [this] {
-        if (clock() == AdClock::EngineFrames) AdvanceTime(engine::Time::unscaledDeltaTime);
-        AdOverlay::ApplySuspension();
-      },
-      -1000);
+  // Before the frame decides whether it is suspended: an ad that closes by
+  // itself as the clock moves must resume this very frame, or the frame runs
+  // suspended with the ad gone and the taps made in it reach nothing.
+  e.AddHook(engine::FramePhase::FrameStart, [this] {
+    if (clock() == AdClock::EngineFrames) AdvanceTime(engine::Time::unscaledDeltaTime);
+    AdOverlay::ApplySuspension();
+  });
   // After engine::Input has applied the frame's pointer events (order 100).
   e.AddHook(engine::FramePhase::Input, [] { AdOverlay::ProcessPointerEvents(); }, 150);
   e.resetting.Add([this] {

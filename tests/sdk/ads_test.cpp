@@ -53,6 +53,15 @@ class PauseWatcher : public engine::Component {
   sdk::InterstitialAd* ad_;
 };
 
+// Counts the presses the game's updates see.
+class PressWatcher : public engine::Component {
+ public:
+  void Update() override {
+    if (engine::Input::GetMouseButtonDown(0)) ++presses;
+  }
+  int presses = 0;
+};
+
 }  // namespace
 
 TEST_F(SdkTest, LoadAnswersOnTheWorkerAfterItsLatency) {
@@ -381,6 +390,39 @@ TEST_F(SdkTest, EngineClockFollowsFramesAndAutoClosesInterstitials) {
   EXPECT_EQ(j.entries(), (Entries{"loaded", "opening", "closed"}));
   Frame(0.125f);
   EXPECT_FALSE(engine::Engine::Instance().suspended());
+}
+
+// The frame in which an ad closes by itself as the clock moves runs the game:
+// a player who sees the ad gone and taps in that frame is heard.
+TEST_F(SdkTest, ATapInTheFrameAnAdClosesByItselfReachesTheGame) {
+  engine::SceneManager::CreateScene("game");
+  Net().SetClock(sdk::AdClock::EngineFrames);
+  Configure([](sdk::AdNetworkSettings& s) {
+    s.interstitialCloseDelay = 0.5;
+    s.autoClose = true;
+  });
+  sdk::InterstitialAd ad("ca-app-pub-0000000000000000/0000000001");
+  ad.LoadAd(Request());
+  for (int i = 0; i < 8; ++i) Frame(0.125f);
+  ad.Show();
+  ASSERT_TRUE(engine::Engine::Instance().suspended());
+
+  auto* watcher = engine::GameObject::Create("Watcher")->AddComponent<PressWatcher>();
+  bool tapped = false;
+  // Where the autoplayer looks: before the frame's input is applied.
+  const int hook = engine::Engine::Instance().AddHook(
+      engine::FramePhase::Input,
+      [&] {
+        if (!tapped && !Net().FullScreen()) {
+          engine::Input::InjectTap({540.0f, 960.0f});
+          tapped = true;
+        }
+      },
+      50);
+  for (int i = 0; i < 8 && !tapped; ++i) Frame(0.125f);
+  engine::Engine::Instance().RemoveHook(hook);
+  ASSERT_TRUE(tapped);
+  EXPECT_EQ(watcher->presses, 1);
 }
 
 TEST_F(SdkTest, NativeLoaderDeliversAnAdWithItsAssets) {
