@@ -110,7 +110,11 @@ void RunReport::Listen() {
   u.push_back(On(G::WallPassedClean, [this] { ++wallsClean_; }));
   u.push_back(On(G::WallHit, [this] { ++wallsHit_; }));
   u.push_back(On(G::WallExploded, [this] { ++wallsExploded_; }));
-  u.push_back(On(G::CoinPicked, [this](bool) { ++coinsPicked_; }));
+  // A reward level's coins reach the balance only when its screen banks
+  // them (a pay-out), so they are not counted as picked into it.
+  u.push_back(On(G::CoinPicked, [this](bool rewardLevel) {
+    if (!rewardLevel) ++coinsPicked_;
+  }));
   u.push_back(On(G::DiamondPicked, [this] { ++diamondsPicked_; }));
   u.push_back(On(G::ChaseItemCaught, [this](int) { ++chaseCaught_; }));
   u.push_back(On(G::PanelShown, [this](const std::string& panel) {
