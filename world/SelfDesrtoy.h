@@ -2,6 +2,13 @@
 // Removes its object after exisTime seconds, or at once when no camera sees
 // it any more.
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+#include <vector>
+
+namespace engine {
+class Renderer;
+}
 
 class SelfDesrtoy : public engine::Component {
  public:
@@ -12,4 +19,6 @@ class SelfDesrtoy : public engine::Component {
 
  private:
   bool wasVisible_ = false;
+  // Its renderers, gathered once: an effect does not grow new ones.
+  std::vector<engine::Handle<engine::Renderer>> renderers_;
 };

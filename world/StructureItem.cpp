@@ -28,10 +28,13 @@ void StructureItem::OnCollisionEnter(const Collision& collision) {
   }
   // Gone at the end of this frame, as a destroy is; asked for once the physics
   // callbacks are over, so that the body hears of this touch too (a collider
-  // on its way out reports nothing more).
+  // on its way out reports nothing more). A routine rather than a check in
+  // every block's Update: a level has hundreds of blocks and few are touched.
   smashed_ = true;
+  if (isActiveAndEnabled()) StartRoutine(RemoveAfterCallbacks());
 }
 
-void StructureItem::Update() {
-  if (smashed_) Object::Destroy(gameObject());
+engine::Routine StructureItem::RemoveAfterCallbacks() {
+  co_await Wait(0.0f);  // this frame's routines run after its physics steps and before its destroys
+  Object::Destroy(gameObject());
 }

@@ -2,6 +2,7 @@
 // A block of a wall: smashed into debris of its own colour when the body
 // touches it, which also switches off the wall's trigger volume (no reward).
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 struct Collision;
@@ -13,8 +14,8 @@ class StructureItem : public engine::Component {
   static constexpr const char* smashResource = "Particle_Smash";
 
   void OnCollisionEnter(const engine::Collision& collision) override;
-  void Update() override;
 
  private:
+  engine::Routine RemoveAfterCallbacks();
   bool smashed_ = false;
 };

@@ -1,6 +1,8 @@
 #include "app/autoplay/ScreenReader.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 
 using namespace engine;
 
@@ -52,13 +56,38 @@ void Collect(const GameObject* o, std::vector<engine::Button*>& out) {
 
 }  // namespace
 
-GameObject* ScreenReader::Canvas() { return GameObject::Find("Canvas"); }
+// A person knows where the canvas is after one look; a search of every
+// object each time it is read would cost more than the frame it reads.
+GameObject* ScreenReader::Canvas() {
+  static Handle<GameObject> seen;
+  GameObject* canvas = seen.get();
+  if (canvas == nullptr || !canvas->activeInHierarchy() || canvas->name() != "Canvas") {
+    canvas = GameObject::Find("Canvas");
+    seen = canvas;
+  }
+  return canvas;
+}
 
 GameObject* ScreenReader::Panel(std::string_view name) {
   GameObject* canvas = Canvas();
   if (canvas == nullptr) return nullptr;
+  // Panels stay where they are: remembered by name while they are still the
+  // canvas's children.
+  struct Known {
+    std::string name;
+    Handle<GameObject> panel;
+  };
+  static std::vector<Known> known;
+  auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.name == name; });
+  if (it != known.end()) {
+    GameObject* p = it->panel.get();
+    if (p != nullptr && p->parentObject() == canvas && p->name() == name) return p;
+  }
   Transform* t = canvas->transform()->Find(name);
-  return t != nullptr ? t->gameObject() : nullptr;
+  GameObject* p = t != nullptr ? t->gameObject() : nullptr;
+  if (it != known.end()) it->panel = p;
+  else known.push_back({std::string(name), p});
+  return p;
 }
 
 bool ScreenReader::PanelShown(std::string_view name) {
@@ -144,16 +173,52 @@ Structure* ScreenReader::WallAhead() {
   return pc != nullptr ? pc->AheadStructure() : nullptr;
 }
 
+namespace {
+
+// Whether there is ground under a spot, remembered for a moment: the body
+// moves a few spots a frame, so nearly every spot it looks at it has just
+// seen. Spots lie on a quarter-unit grid, so that the next frame asks about
+// the same ones.
+class GroundMemory {
+ public:
+  static constexpr float kGrid = 0.25f;
+  static constexpr double kKeepSeconds = 0.3;  // debris may land, a level may be laid anew
+
+  bool GroundAt(Vector3 origin, int mask) {
+    const int64_t x = std::lround(origin.x / kGrid), y = std::lround(origin.y / kGrid), z = std::lround(origin.z / kGrid);
+    const double now = Time::time;
+    std::erase_if(seen_, [&](const Spot& s) { return now - s.when > kKeepSeconds || now < s.when || s.mask != mask; });
+    for (const Spot& s : seen_) {
+      if (s.x == x && s.y == y && s.z == z) return s.ground;
+    }
+    const Vector3 at(static_cast<float>(x) * kGrid, static_cast<float>(y) * kGrid, static_cast<float>(z) * kGrid);
+    const bool ground = Physics::Raycast(at, Vector3(0.0f, -1.0f, 0.0f), 4.0f, mask, QueryTriggerInteraction::Ignore);
+    seen_.push_back({x, y, z, mask, now, ground});
+    return ground;
+  }
+
+ private:
+  struct Spot {
+    int64_t x, y, z;
+    int mask;
+    double when;
+    bool ground;
+  };
+  std::vector<Spot> seen_;
+};
+
+}  // namespace
+
 bool ScreenReader::GapAlong(const Player* body, float from, float to) {
   if (body == nullptr) return false;
+  static GroundMemory memory;
   const Transform* t = body->transform();
   const Vector3 forward = t->forward();
   const Vector3 base = t->position();
   // Solid things only, and neither the body itself nor the projector's marks.
   const int mask = Physics::DefaultRaycastLayers & ~(1 << body->gameObject()->layer()) & ~PlayerCtrl::projectorMask;
   for (float d = from; d <= to + 1e-3f; d += 0.25f) {
-    Vector3 origin = base + forward * d + Vector3(0.0f, 1.5f, 0.0f);
-    if (!Physics::Raycast(origin, Vector3(0.0f, -1.0f, 0.0f), 4.0f, mask, QueryTriggerInteraction::Ignore)) return true;
+    if (!memory.GroundAt(base + forward * d + Vector3(0.0f, 1.5f, 0.0f), mask)) return true;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,13 +43,15 @@ class Component : public Object {
   void StopRoutine(int id);
   void StopAllRoutines();
 
-  // Lifecycle, called by the engine.
+  // Lifecycle, called by the engine. A component that does not override
+  // Update, LateUpdate or FixedUpdate is called there once: the base tells
+  // the engine to leave it out of that list from then on.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  virtual void Update() { notOverridden_ |= kNoUpdate; }
+  virtual void LateUpdate() { notOverridden_ |= kNoLateUpdate; }
+  virtual void FixedUpdate() { notOverridden_ |= kNoFixedUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -73,6 +76,10 @@ class Component : public Object {
   bool enabledCalled_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+  uint8_t notOverridden_ = 0;  // the same for every copy: it is the class's
+  // Where this component sits in the engine's lists (-1: not in it).
+  int listSlots_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace engine

@@ -91,7 +91,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     ++steps;
     Time::inFixedStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    RunUpdates(&Component::FixedUpdate);
+    RunUpdates(&Component::FixedUpdate, kFixedList, Component::kNoFixedUpdate);
     RunHooks(FramePhase::PhysicsStep);
     Time::deltaTime = scaled;
     Time::inFixedStep = false;
@@ -99,10 +99,10 @@ void Engine::RunFrame(float realDeltaSeconds) {
   if (steps == 8) fixedAccumulator_ = 0.0;  // too far behind: drop the backlog
 
   RunStarts();
-  RunUpdates(&Component::Update);
+  RunUpdates(&Component::Update, kUpdateList, Component::kNoUpdate);
   RunRoutines();
   RunHooks(FramePhase::Tweens);
-  RunUpdates(&Component::LateUpdate);
+  RunUpdates(&Component::LateUpdate, kLateList, Component::kNoLateUpdate);
   RunHooks(FramePhase::UILayout);
   RunHooks(FramePhase::Render);
   RunHooks(FramePhase::Overlay);
@@ -128,19 +128,48 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::CompactActive() {
-  if (!activeDirty_) return;
-  std::erase(active_, nullptr);
-  activeDirty_ = false;
+void Engine::List(Component* c, ListKind list) {
+  int& slot = c->listSlots_[list];
+  std::vector<Component*>& items = lists_[list].items;
+  if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[static_cast<size_t>(slot)] == c) return;
+  slot = static_cast<int>(items.size());
+  items.push_back(c);
 }
 
-void Engine::RunUpdates(void (Component::*method)()) {
-  CompactActive();
-  scratch_.assign(active_.begin(), active_.end());
+void Engine::Unlist(Component* c, ListKind list) {
+  int& slot = c->listSlots_[list];
+  if (slot < 0) return;
+  std::vector<Component*>& items = lists_[list].items;
+  // A slot from before a reset may point past the list, or at another component.
+  if (static_cast<size_t>(slot) < items.size() && items[static_cast<size_t>(slot)] == c) {
+    items[static_cast<size_t>(slot)] = nullptr;
+    lists_[list].holes = true;
+  }
+  slot = -1;
+}
+
+void Engine::Compact(ListKind list) {
+  ComponentList& l = lists_[list];
+  if (!l.holes) return;
+  size_t kept = 0;
+  for (Component* c : l.items) {
+    if (c == nullptr) continue;
+    c->listSlots_[list] = static_cast<int>(kept);
+    l.items[kept++] = c;
+  }
+  l.items.resize(kept);
+  l.holes = false;
+}
+
+void Engine::RunUpdates(void (Component::*method)(), ListKind list, uint8_t notOverridden) {
+  Compact(list);
+  scratch_.assign(lists_[list].items.begin(), lists_[list].items.end());
   for (Component* c : scratch_) {
     // Destruction is deferred to the end of the frame, so the pointer is good;
     // the flags tell whether it is still running.
-    if (c->enabledCalled_ && c->started_ && !c->destroyRequested_) (c->*method)();
+    if (!c->enabledCalled_ || !c->started_ || c->destroyRequested_) continue;
+    (c->*method)();
+    if ((c->notOverridden_ & notOverridden) != 0) Unlist(c, list);
   }
 }
 
@@ -240,7 +269,10 @@ void Engine::StopEntry(RoutineEntry& r) {
 void Engine::EnableComponent(Component* c) {
   if (c->enabledCalled_) return;
   c->enabledCalled_ = true;
-  active_.push_back(c);
+  List(c, kAllList);
+  if ((c->notOverridden_ & Component::kNoFixedUpdate) == 0) List(c, kFixedList);
+  if ((c->notOverridden_ & Component::kNoUpdate) == 0) List(c, kUpdateList);
+  if ((c->notOverridden_ & Component::kNoLateUpdate) == 0) List(c, kLateList);
   if (!c->started_ && !c->startQueued_) {
     c->startQueued_ = true;
     startQueue_.emplace_back(c);
@@ -251,13 +283,7 @@ void Engine::EnableComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
-  for (auto it = active_.rbegin(); it != active_.rend(); ++it) {
-    if (*it == c) {
-      *it = nullptr;
-      activeDirty_ = true;
-      break;
-    }
-  }
+  for (int list = 0; list < kListKinds; ++list) Unlist(c, static_cast<ListKind>(list));
   StopRoutinesOf(c);
   c->OnDisable();
 }
@@ -388,8 +414,8 @@ void Engine::SetApplicationPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   // Its own list: this may be called from inside an Update, while scratch_ is walked.
-  CompactActive();
-  std::vector<Component*> now(active_.begin(), active_.end());
+  Compact(kAllList);
+  std::vector<Component*> now(lists_[kAllList].items);
   for (Component* c : now) {
     if (c && c->enabledCalled_ && !c->destroyRequested_) c->OnApplicationPause(paused);
   }
@@ -399,8 +425,8 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
-  CompactActive();
-  std::vector<Component*> now(active_.begin(), active_.end());
+  Compact(kAllList);
+  std::vector<Component*> now(lists_[kAllList].items);
   for (Component* c : now) {
     if (c && c->enabledCalled_ && !c->destroyRequested_) c->OnApplicationQuit();
   }
@@ -415,8 +441,11 @@ void Engine::Reset() {
   routines_.clear();
   destroys_.clear();
   startQueue_.clear();
-  active_.clear();
-  activeDirty_ = false;
+  // What survived the unload keeps a stale slot; List and Unlist check it.
+  for (ComponentList& l : lists_) {
+    l.items.clear();
+    l.holes = false;
+  }
   MainThread::Clear();
   resetting.Invoke();
   fixedAccumulator_ = 0.0;

@@ -82,20 +82,29 @@ class Engine {
     double when;
   };
 
+  // Enabled components in live scenes, in activation order: all of them, and
+  // those of each per-frame method (less the ones found not to override it).
+  enum ListKind { kFixedList, kUpdateList, kLateList, kAllList, kListKinds };
+  struct ComponentList {
+    std::vector<Component*> items;  // holes (null) until compacted
+    bool holes = false;
+  };
+
   void StopEntry(RoutineEntry& r);
   void RunHooks(FramePhase phase);
   void RunStarts();
-  void RunUpdates(void (Component::*method)());
+  void RunUpdates(void (Component::*method)(), ListKind list, uint8_t notOverridden);
   void RunRoutines();
   void ProcessDestroys();
-  void CompactActive();
+  void List(Component* c, ListKind list);
+  void Unlist(Component* c, ListKind list);
+  void Compact(ListKind list);
   void DestroyTree(GameObject* object);
 
   std::vector<Hook> hooks_;
   int lastHookId_ = 0;
-  std::vector<Component*> active_;  // enabled components in live scenes, in activation order
+  ComponentList lists_[kListKinds];
   std::vector<Component*> scratch_;
-  bool activeDirty_ = false;
   std::vector<HandleBase> startQueue_;
   std::vector<RoutineEntry> routines_;
   int lastRoutineId_ = 0;

@@ -12,7 +12,8 @@ namespace engine {
 
 // ---- Component ----
 
-Component::Component(const Component& other) : Object(other), cloner_(other.cloner_), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Object(other), cloner_(other.cloner_), enabled_(other.enabled_), notOverridden_(other.notOverridden_) {}
 
 Component::~Component() = default;
 

@@ -10,8 +10,9 @@ namespace engine {
 long HeadlessShell::Run() {
   Screen::width = config_.screenWidth;
   Screen::height = config_.screenHeight;
-  // Nothing is drawn, but renderers still learn whether a camera sees them.
-  RenderDevice::UseNull();
+  // Nothing is drawn, but renderers still learn whether a camera sees them
+  // (worked out when one is asked, not for the whole scene every frame).
+  RenderDevice::UseNull(RenderDevice::NullScene::VisibilityOnly);
   RenderSystem::Install();
   Engine& engine = Engine::Instance();
   long frames = 0;

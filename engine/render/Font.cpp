@@ -36,6 +36,18 @@ std::string& DefaultPath() {
 }  // namespace
 
 struct Font::Impl {
+  // Recent layouts: most texts are laid out again unchanged (a label redrawn,
+  // a counter that did not move), and kerning lookups are not cheap.
+  struct Laid {
+    std::string text;
+    Rect rect;
+    TextStyle style;
+    TextLayout layout;
+  };
+  static constexpr size_t kLaidKept = 64;
+  std::vector<Laid> laid;
+  size_t nextLaid = 0;  // the one replaced next, once all are in use
+
   std::vector<unsigned char> ttf;
   stbtt_fontinfo info{};
   std::vector<int> codepoints;
@@ -99,25 +111,36 @@ Font::Font(std::string path) : path_(std::move(path)), impl_(std::make_unique<Im
   impl_->codepoints = CodePoints();
   const int n = static_cast<int>(impl_->codepoints.size());
 
-  // Grow the atlas until every size fits.
+  // Grow the atlas until every size fits. The glyphs are placed first and
+  // drawn only into the atlas that holds them all: drawing them is most of
+  // the cost, and the first atlas tried is too small for the large size.
+  constexpr size_t kSizeCount = std::size(kSizes);
+  std::vector<std::vector<stbtt_packedchar>> packed(kSizeCount, std::vector<stbtt_packedchar>(static_cast<size_t>(n)));
+  std::vector<stbtt_pack_range> ranges(kSizeCount);
+  for (size_t i = 0; i < kSizeCount; ++i) {
+    ranges[i].font_size = static_cast<float>(kSizes[i]);
+    ranges[i].array_of_unicode_codepoints = impl_->codepoints.data();
+    ranges[i].num_chars = n;
+    ranges[i].chardata_for_range = packed[i].data();
+  }
+  std::vector<stbrp_rect> rects(kSizeCount * static_cast<size_t>(n));
   for (int w = 1024, h = 1024; w <= 4096; (w == h ? w *= 2 : h *= 2)) {
-    std::vector<unsigned char> alpha(static_cast<size_t>(w) * h, 0);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 1, nullptr)) break;
-    std::vector<std::vector<stbtt_packedchar>> packed;
-    bool fits = true;
-    for (int size : kSizes) {
-      packed.emplace_back(n);
-      stbtt_pack_range range{};
-      range.font_size = static_cast<float>(size);
-      range.array_of_unicode_codepoints = impl_->codepoints.data();
-      range.num_chars = n;
-      range.chardata_for_range = packed.back().data();
+    if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, 1, nullptr)) break;
+    int count = 0;
+    for (size_t i = 0; i < kSizeCount; ++i) {
       // Small sizes get horizontal oversampling for smoother edges.
-      stbtt_PackSetOversampling(&pc, size < 32 ? 2 : 1, 1);
-      if (!stbtt_PackFontRanges(&pc, data, 0, &range, 1)) {
-        fits = false;
-        break;
+      stbtt_PackSetOversampling(&pc, kSizes[i] < 32 ? 2 : 1, 1);
+      count += stbtt_PackFontRangesGatherRects(&pc, &impl_->info, &ranges[i], 1, rects.data() + i * static_cast<size_t>(n));
+    }
+    stbtt_PackFontRangesPackRects(&pc, rects.data(), count);
+    const bool fits = std::all_of(rects.begin(), rects.begin() + count, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    std::vector<unsigned char> alpha;
+    if (fits) {
+      alpha.assign(static_cast<size_t>(w) * h, 0);
+      pc.pixels = alpha.data();
+      for (size_t i = 0; i < kSizeCount; ++i) {
+        stbtt_PackFontRangesRenderIntoRects(&pc, &impl_->info, &ranges[i], 1, rects.data() + i * static_cast<size_t>(n));
       }
     }
     stbtt_PackEnd(&pc);
@@ -128,7 +151,7 @@ Font::Font(std::string path) : path_(std::move(path)), impl_(std::make_unique<Im
       rgba[i * 4 + 3] = alpha[i];
     }
     // Bitmap row 0 becomes texture row 0, so the packer's t runs the GL way too.
-    atlas_ = Texture::FromRGBA(w, h, rgba.data(), FilterMode::Bilinear);
+    atlas_ = Texture::FromRGBA(w, h, std::move(rgba), FilterMode::Bilinear);
     atlas_->name = "FontAtlas " + path_;
     impl_->packed = std::move(packed);
     impl_->atlasW = w;
@@ -228,8 +251,27 @@ Vector2 Font::Measure(std::string_view text, float fontSize, float maxWidth) con
 }
 
 TextLayout Font::Layout(std::string_view text, const Rect& rect, const TextStyle& style) const {
+  if (!valid_ || text.empty() || style.fontSize <= 0.0f) return {};
+  auto same = [&](const Impl::Laid& l) {
+    return l.text == text && l.rect == rect && l.style.fontSize == style.fontSize &&
+           l.style.alignment == style.alignment && l.style.wrap == style.wrap && l.style.lineSpacing == style.lineSpacing;
+  };
+  for (const Impl::Laid& l : impl_->laid) {
+    if (same(l)) return l.layout;
+  }
+  TextLayout out = LayoutNow(text, rect, style);
+  Impl::Laid entry{std::string(text), rect, style, out};
+  if (impl_->laid.size() < Impl::kLaidKept) {
+    impl_->laid.push_back(std::move(entry));
+  } else {
+    impl_->laid[impl_->nextLaid] = std::move(entry);
+    impl_->nextLaid = (impl_->nextLaid + 1) % Impl::kLaidKept;
+  }
+  return out;
+}
+
+TextLayout Font::LayoutNow(std::string_view text, const Rect& rect, const TextStyle& style) const {
   TextLayout out;
-  if (!valid_ || text.empty() || style.fontSize <= 0.0f) return out;
   const std::vector<uint32_t> cps = DecodeUtf8(text);
   const float maxWidth = style.wrap ? std::max(rect.width, 1.0f) : Mathf::Infinity;
   const std::vector<Line> lines = BreakLines(cps, style.fontSize, maxWidth);

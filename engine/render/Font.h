@@ -73,6 +73,7 @@ class Font {
     float width;
   };
   std::vector<Line> BreakLines(const std::vector<uint32_t>& cps, float fontSize, float maxWidth) const;
+  TextLayout LayoutNow(std::string_view text, const Rect& rect, const TextStyle& style) const;
   float Advance(uint32_t cp, uint32_t next, float fontSize) const;
 
   std::string path_;

@@ -10,8 +10,16 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material>
 }
 
 Bounds MeshRenderer::bounds() const {
-  if (!mesh_ || !transform()) return Bounds(transform() ? transform()->position() : Vector3::zero(), Vector3::zero());
-  return TransformBounds(mesh_->bounds(), transform()->localToWorldMatrix());
+  const Transform* t = transform();
+  if (!mesh_ || !t) return Bounds(t ? t->position() : Vector3::zero(), Vector3::zero());
+  // The count is taken before the matrix is read: the pose the box is made
+  // from is then never newer than the count it is kept under.
+  const BoundsKey key{t, t->changeCount(), mesh_->bounds()};
+  if (key != boundsFor_) {
+    worldBounds_ = TransformBounds(mesh_->bounds(), t->localToWorldMatrix());
+    boundsFor_ = key;
+  }
+  return worldBounds_;
 }
 
 void MeshRenderer::Submit(RenderFrame& frame) {

@@ -1,5 +1,6 @@
-// The device for headless runs: every call is accepted and counted, nothing
-// is drawn, so batching and visibility behave exactly as with a GPU.
+// The device for headless runs and tests: nothing is drawn. Batched, every
+// call is accepted and counted, so batching and visibility behave exactly as
+// with a GPU; visibility-only, the scene is not even listed.
 #include "engine/render/RenderDevice.h"
 #include "engine/render/UIDrawList.h"
 
@@ -9,8 +10,10 @@ namespace {
 
 class NullDevice final : public RenderDevice {
  public:
+  explicit NullDevice(bool drawsScene) : drawsScene_(drawsScene) {}
   const char* name() const override { return "null"; }
   bool drawsPixels() const override { return false; }
+  bool drawsScene() const override { return drawsScene_; }
   void BeginFrame(int, int) override {}
   void Clear(const CameraState&) override {}
   void SetFrameConstants(const FrameConstants&) override {}
@@ -22,10 +25,15 @@ class NullDevice final : public RenderDevice {
   }
   void DrawUI(const UIDrawList& list, int, int) override { drawCalls_ += static_cast<int>(list.batches().size()); }
   bool ReadPixels(int, int, std::vector<uint8_t>&) override { return false; }
+
+ private:
+  bool drawsScene_;
 };
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> RenderDevice::CreateNull() { return std::make_unique<NullDevice>(); }
+std::unique_ptr<RenderDevice> RenderDevice::CreateNull(NullScene scene) {
+  return std::make_unique<NullDevice>(scene == NullScene::Batched);
+}
 
 }  // namespace engine

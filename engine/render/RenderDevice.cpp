@@ -25,6 +25,6 @@ bool RenderDevice::UseOpenGL(bool gles) {
   return true;
 }
 
-void RenderDevice::UseNull() { SetCurrent(CreateNull()); }
+void RenderDevice::UseNull(NullScene scene) { SetCurrent(CreateNull(scene)); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 //
 // Shell set-up:   RenderDevice::UseOpenGL(shell.usingGles());   after the context exists
 //                 RenderDevice::UseNull();                       before closing the context
+//                 RenderDevice::UseNull(NullScene::VisibilityOnly);   headless
 #include "engine/render/RenderTypes.h"
 
 #include <cstdint>
@@ -32,6 +33,9 @@ class RenderDevice {
   virtual const char* name() const = 0;
   // False for the null device: no pixels to read or capture.
   virtual bool drawsPixels() const = 0;
+  // False: the render system builds no draw lists for the scene and only
+  // notes what each camera saw, so renderers answer isVisible when asked.
+  virtual bool drawsScene() const { return true; }
 
   // Viewport and default state for a frame of width x height pixels.
   virtual void BeginFrame(int width, int height) = 0;
@@ -52,14 +56,18 @@ class RenderDevice {
   // The device everything draws through; the null device until one is set.
   static RenderDevice& Current();
   static void SetCurrent(std::unique_ptr<RenderDevice> device);
-  static std::unique_ptr<RenderDevice> CreateNull();
+  // What a null device does with the scene: batch and count it as a GPU
+  // device would (tests of the passes), or only keep what the cameras see
+  // (headless play, where the lists would cost most of the frame).
+  enum class NullScene { Batched, VisibilityOnly };
+  static std::unique_ptr<RenderDevice> CreateNull(NullScene scene = NullScene::Batched);
   // Null (with one logged error) when the context is missing or too old, or
   // the shaders do not build.
   static std::unique_ptr<RenderDevice> CreateOpenGL(bool gles);
   // Creates the GL device and makes it current; on failure the null device
   // stays and this returns false.
   static bool UseOpenGL(bool gles);
-  static void UseNull();
+  static void UseNull(NullScene scene = NullScene::Batched);
 
  protected:
   int drawCalls_ = 0;

@@ -18,6 +18,12 @@ struct State {
   FrameRenderer renderer;
   RenderFrame frame;  // reused so its vectors keep their capacity
   RenderStats stats;
+  bool listed = true;  // the last frame went through the renderers
+  struct View {
+    Frustum frustum;
+    uint32_t cullingMask;
+  };
+  std::vector<View> views;  // the cameras of the last frame, when it did not
 };
 State& S() {
   static auto* s = new State();  // renderers and hooks may run during exit
@@ -65,6 +71,16 @@ void RenderSystem::DrawFrame() {
     none.backgroundColor = Color::black();
     device.Clear(none);
   }
+  s.listed = device.drawsScene();
+  s.views.clear();
+  if (!s.listed) {
+    // Nothing to draw: what the cameras saw is worked out per renderer, and
+    // only for those that are asked.
+    for (Camera* cam : cameras) s.views.push_back({Frustum(cam->state().viewProjection()), cam->cullingMask});
+    s.renderer.DrawUI(device, s.ui, w, h);
+    s.stats = s.renderer.stats();
+    return;
+  }
   for (Camera* cam : cameras) {
     frame.camera = cam->state();
     frame.items.clear();
@@ -81,6 +97,15 @@ void RenderSystem::DrawFrame() {
   }
   s.renderer.DrawUI(device, s.ui, w, h);
   s.stats = s.renderer.stats();
+}
+
+bool RenderSystem::lastFrameListedScene() { return S().listed; }
+
+bool RenderSystem::LastCamerasSee(const Bounds& worldBounds, int layer) {
+  for (const State::View& v : S().views) {
+    if ((v.cullingMask & (1u << (layer & 31))) != 0 && v.frustum.Intersects(worldBounds)) return true;
+  }
+  return false;
 }
 
 void RenderSystem::DrawOverlay(const UIDrawList& list) {

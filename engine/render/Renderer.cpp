@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -38,17 +39,30 @@ const Material& Renderer::drawMaterial() const {
   return material_ ? *material_ : fallback;
 }
 
-bool Renderer::isVisible() const { return seenSerial_ >= 0 && seenSerial_ == RenderSystem::drawSerial(); }
+bool Renderer::isVisible() const {
+  const long serial = RenderSystem::drawSerial();
+  if (RenderSystem::lastFrameListedScene()) return seenSerial_ >= 0 && seenSerial_ == serial;
+  if (askedFor_ != serial) {
+    askedFor_ = serial;
+    const bool listed = serial > 0 && enabledAt_ >= 0 && enabledAt_ < serial && (disabledAt_ < 0 || disabledAt_ >= serial);
+    const GameObject* go = gameObject();
+    seenThen_ = listed && go != nullptr && RenderSystem::LastCamerasSee(bounds(), go->layer());
+  }
+  return seenThen_;
+}
 
 void Renderer::OnEnable() {
   RenderSystem::Install();
   if (slot_.registered()) return;
   slot_.index = static_cast<int>(Registry().size());
   Registry().push_back(this);
+  enabledAt_ = RenderSystem::drawSerial();
+  disabledAt_ = -1;
 }
 
 void Renderer::OnDisable() {
   if (!slot_.registered()) return;
+  disabledAt_ = RenderSystem::drawSerial();
   auto& all = Registry();
   // Swap-remove: order does not matter, the passes sort anyway.
   Renderer* last = all.back();

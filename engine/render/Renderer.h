@@ -29,7 +29,8 @@ class Renderer : public Component {
   const std::shared_ptr<Material>& material();
   bool hasOwnMaterial() const { return ownsMaterial_; }
 
-  // Seen by any camera in the last drawn frame (the null device answers too).
+  // Seen by any camera in the last drawn frame (the null device answers too;
+  // when it lists no scene, by the renderer's bounds when first asked).
   bool isVisible() const;
   // World-space box around what is drawn.
   virtual Bounds bounds() const = 0;
@@ -52,6 +53,13 @@ class Renderer : public Component {
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = false;
   long seenSerial_ = -1;
+  // In the list from the draw after enabledAt_ up to the draw disabledAt_
+  // (draw serials; -1: still in it), for frames that did not list it.
+  long enabledAt_ = -1;
+  long disabledAt_ = -1;
+  // The answer for an unlisted frame, worked out on the first question.
+  mutable long askedFor_ = -1;
+  mutable bool seenThen_ = false;
   RegistrySlot slot_;
 };
 

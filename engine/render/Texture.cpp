@@ -17,6 +17,16 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const uint8_t*
   return std::make_shared<Texture>(width, height, rgba, filter);
 }
 
+std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, std::vector<uint8_t> rgba, FilterMode filter) {
+  auto t = std::make_shared<Texture>(0, 0, nullptr, filter);
+  t->width_ = std::max(width, 0);
+  t->height_ = std::max(height, 0);
+  rgba.resize(static_cast<size_t>(t->width_) * t->height_ * 4, 0);
+  t->pixels_ = std::move(rgba);
+  ++t->version_;
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::Solid(const Color& color, int size) {
   auto t = std::make_shared<Texture>(size, size);
   Color32 c(color);

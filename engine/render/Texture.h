@@ -24,6 +24,9 @@ class Texture {
 
   static std::shared_ptr<Texture> FromRGBA(int width, int height, const uint8_t* rgba,
                                            FilterMode filter = FilterMode::Bilinear);
+  // Takes the pixels over (width * height * 4 bytes; a short vector is padded).
+  static std::shared_ptr<Texture> FromRGBA(int width, int height, std::vector<uint8_t> rgba,
+                                           FilterMode filter = FilterMode::Bilinear);
   static std::shared_ptr<Texture> Solid(const Color& color, int size = 1);
   // The 1x1 white texture untextured materials sample.
   static const std::shared_ptr<Texture>& White();
