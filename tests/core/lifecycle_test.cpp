@@ -245,3 +245,46 @@ TEST_F(CoreTest, ARoutineThatHidesItsOwnObjectStopsAtItsNextWait) {
   EXPECT_EQ(eh->steps, 1);
   EXPECT_EQ(Engine::Instance().routineCount(), 0u);
 }
+
+// Only Update overridden: LateUpdate and FixedUpdate fall back to the base
+// once, and the engine stops calling them; Update keeps coming, in
+// activation order, across a toggle and after a copy of the object.
+TEST_F(CoreTest, OnlyTheOverriddenPerFrameMethodsKeepBeingCalled) {
+  struct UpdateOnly : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string id;
+    int lateFallbacks = 0;
+    void Update() override { journal->push_back(id); }
+    void LateUpdate() override {
+      ++lateFallbacks;
+      Component::LateUpdate();  // the base: "nothing here"
+    }
+  };
+  auto make = [&](const char* id) {
+    auto* c = GameObject::Create(id)->AddComponent<UpdateOnly>();
+    c->journal = &j;
+    c->id = id;
+    return c;
+  };
+  UpdateOnly* a = make("a");
+  UpdateOnly* b = make("b");
+  Frames(3);
+  EXPECT_EQ(j, (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));
+  EXPECT_EQ(a->lateFallbacks, 1) << "left out of LateUpdate after its first";
+  j.clear();
+  a->gameObject()->SetActive(false);
+  a->gameObject()->SetActive(true);  // now activated after b
+  Frame();
+  EXPECT_EQ(j, (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(a->lateFallbacks, 1);
+  j.clear();
+  auto* copy = Instantiate(b->gameObject())->GetComponent<UpdateOnly>();
+  copy->id = "copy";
+  Frame();
+  EXPECT_EQ(j, (std::vector<std::string>{"b", "a", "copy"}));
+  EXPECT_EQ(copy->lateFallbacks, 1) << "copied with b's count, and never called: a copy knows what its class leaves out";
+  j.clear();
+  Object::Destroy(a->gameObject());  // at the end of the next frame
+  Frames(2);
+  EXPECT_EQ(j, (std::vector<std::string>{"b", "a", "copy", "b", "copy"}));
+}

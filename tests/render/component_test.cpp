@@ -67,6 +67,37 @@ TEST_F(RenderComponents, NullDeviceTellsWhatTheCameraSees) {
   EXPECT_EQ(RenderSystem::lastStats().opaqueBatches, 1);
 }
 
+// Headless: no draw lists, the same answers, worked out when asked.
+TEST_F(RenderComponents, VisibilityOnlyNullDeviceGivesTheSameAnswers) {
+  RenderDevice::UseNull(RenderDevice::NullScene::VisibilityOnly);
+  Camera* cam = MakeCamera(Vector3::zero());
+  MeshRenderer* ahead = MakeBox({0, 0, 5});
+  MeshRenderer* behind = MakeBox({0, 0, -5});
+  MeshRenderer* layered = MakeBox({1, 0, 5});
+  layered->gameObject()->SetLayer(5);
+  cam->cullingMask = ~(1u << 5);
+  EXPECT_FALSE(ahead->isVisible());  // nothing drawn yet
+  Frame();
+  EXPECT_TRUE(ahead->isVisible());
+  EXPECT_FALSE(behind->isVisible());
+  EXPECT_FALSE(layered->isVisible());
+  EXPECT_EQ(RenderSystem::lastStats().opaqueBatches, 0) << "nothing was listed";
+
+  // Enabled after the frame was drawn: not in it.
+  MeshRenderer* late = MakeBox({0, 0, 6});
+  EXPECT_FALSE(late->isVisible());
+  ahead->transform()->SetPosition({0, 0, -8});
+  behind->transform()->SetPosition({0, 1, 8});
+  Frame();
+  EXPECT_TRUE(late->isVisible());
+  EXPECT_FALSE(ahead->isVisible()) << "its bounds follow the move";
+  EXPECT_TRUE(behind->isVisible());
+  late->gameObject()->SetActive(false);
+  Frame();
+  EXPECT_FALSE(late->isVisible());
+  RenderDevice::UseNull();
+}
+
 TEST_F(RenderComponents, NoCameraSeesNothingAndCullingMasksSkipLayers) {
   MeshRenderer* r = MakeBox({0, 0, 5});
   Frame();
