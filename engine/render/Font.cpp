@@ -28,6 +28,80 @@ std::vector<int> CodePoints() {
   return cps;
 }
 
+constexpr int kPadding = 1;
+
+// The glyph boxes and offsets of one packed range, as stbtt_PackFontRangesRenderIntoRects
+// leaves them, without drawing: layout needs them now, the pixels only a GPU.
+void PlaceGlyphs(const stbtt_fontinfo& info, const stbtt_pack_range& range, const stbrp_rect* rects,
+                 stbtt_packedchar* out) {
+  const float scale = stbtt_ScaleForPixelHeight(&info, range.font_size);
+  const int hOver = range.h_oversample, vOver = range.v_oversample;
+  const float recipH = 1.0f / static_cast<float>(hOver), recipV = 1.0f / static_cast<float>(vOver);
+  const float subX = stbtt__oversample_shift(hOver), subY = stbtt__oversample_shift(vOver);
+  int missing = -1;
+  for (int j = 0; j < range.num_chars; ++j) {
+    const stbrp_rect& r = rects[j];
+    stbtt_packedchar& bc = out[j];
+    if (r.was_packed && r.w != 0 && r.h != 0) {
+      const int glyph = stbtt_FindGlyphIndex(&info, range.array_of_unicode_codepoints[j]);
+      const int x = r.x + kPadding, y = r.y + kPadding, w = r.w - kPadding, h = r.h - kPadding;
+      int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
+      stbtt_GetGlyphBitmapBox(&info, glyph, scale * static_cast<float>(hOver), scale * static_cast<float>(vOver), &x0, &y0,
+                              &x1, &y1);
+      bc.x0 = static_cast<unsigned short>(static_cast<stbtt_int16>(x));
+      bc.y0 = static_cast<unsigned short>(static_cast<stbtt_int16>(y));
+      bc.x1 = static_cast<unsigned short>(static_cast<stbtt_int16>(x + w));
+      bc.y1 = static_cast<unsigned short>(static_cast<stbtt_int16>(y + h));
+      bc.xadvance = scale * static_cast<float>(advance);
+      bc.xoff = static_cast<float>(x0) * recipH + subX;
+      bc.yoff = static_cast<float>(y0) * recipV + subY;
+      bc.xoff2 = static_cast<float>(x0 + w) * recipH + subX;
+      bc.yoff2 = static_cast<float>(y0 + h) * recipV + subY;
+      if (glyph == 0) missing = j;
+    } else if (r.was_packed && r.w == 0 && r.h == 0 && missing >= 0) {
+      bc = out[missing];
+    } else {
+      bc = stbtt_packedchar{};
+    }
+  }
+}
+
+// What the atlas needs to draw its glyphs later.
+struct GlyphDrawing {
+  std::shared_ptr<std::vector<unsigned char>> ttf;
+  stbtt_fontinfo info{};
+  std::vector<int> codepoints;
+  std::vector<stbtt_pack_range> ranges;  // with the oversampling they were placed with
+  std::vector<stbrp_rect> rects;
+  std::vector<std::vector<stbtt_packedchar>> placed;  // what layout uses, to check the drawing against
+  int width = 0, height = 0;
+  std::string path;
+
+  void Draw(std::vector<uint8_t>& rgba) {
+    std::vector<unsigned char> alpha(static_cast<size_t>(width) * height, 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), width, height, 0, kPadding, nullptr)) return;
+    const size_t n = codepoints.size();
+    bool agree = true;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+      std::vector<stbtt_packedchar> drawn(n);
+      stbtt_pack_range range = ranges[i];
+      range.array_of_unicode_codepoints = codepoints.data();
+      range.chardata_for_range = drawn.data();
+      stbtt_PackFontRangesRenderIntoRects(&pc, &info, &range, 1, rects.data() + i * n);
+      agree = agree && std::memcmp(drawn.data(), placed[i].data(), n * sizeof(stbtt_packedchar)) == 0;
+    }
+    stbtt_PackEnd(&pc);
+    if (!agree) Log::Error("Font: glyphs of {} were drawn where layout does not expect them", path);
+    rgba.resize(alpha.size() * 4);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+      rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+      rgba[i * 4 + 3] = alpha[i];
+    }
+  }
+};
+
 std::string& DefaultPath() {
   static std::string path = Font::kDefaultPath;
   return path;
@@ -48,7 +122,8 @@ struct Font::Impl {
   std::vector<Laid> laid;
   size_t nextLaid = 0;  // the one replaced next, once all are in use
 
-  std::vector<unsigned char> ttf;
+  // Shared with the atlas, which draws the glyphs from it when first read.
+  std::shared_ptr<std::vector<unsigned char>> ttf = std::make_shared<std::vector<unsigned char>>();
   stbtt_fontinfo info{};
   std::vector<int> codepoints;
   std::vector<std::vector<stbtt_packedchar>> packed;  // per baked size
@@ -100,9 +175,9 @@ Font::Font(std::string path) : path_(std::move(path)), impl_(std::make_unique<Im
     Log::Error("Font: {}; text will not be drawn", error_);
     return;
   }
-  impl_->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const unsigned char* data = impl_->ttf.data();
-  if (impl_->ttf.empty() || !stbtt_InitFont(&impl_->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+  impl_->ttf->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const unsigned char* data = impl_->ttf->data();
+  if (impl_->ttf->empty() || !stbtt_InitFont(&impl_->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
     error_ = "font file " + path_ + " is not a TrueType font";
     Log::Error("Font: {}; text will not be drawn", error_);
     return;
@@ -111,11 +186,12 @@ Font::Font(std::string path) : path_(std::move(path)), impl_(std::make_unique<Im
   impl_->codepoints = CodePoints();
   const int n = static_cast<int>(impl_->codepoints.size());
 
-  // Grow the atlas until every size fits. The glyphs are placed first and
-  // drawn only into the atlas that holds them all: drawing them is most of
-  // the cost, and the first atlas tried is too small for the large size.
+  // Grow the atlas until every size fits. The glyphs are placed now; drawing
+  // them, most of the cost, waits until the atlas's pixels are first read
+  // (an upload to a GPU): a headless run never reads them.
   constexpr size_t kSizeCount = std::size(kSizes);
-  std::vector<std::vector<stbtt_packedchar>> packed(kSizeCount, std::vector<stbtt_packedchar>(static_cast<size_t>(n)));
+  const size_t count = static_cast<size_t>(n);
+  std::vector<std::vector<stbtt_packedchar>> packed(kSizeCount, std::vector<stbtt_packedchar>(count));
   std::vector<stbtt_pack_range> ranges(kSizeCount);
   for (size_t i = 0; i < kSizeCount; ++i) {
     ranges[i].font_size = static_cast<float>(kSizes[i]);
@@ -123,35 +199,34 @@ Font::Font(std::string path) : path_(std::move(path)), impl_(std::make_unique<Im
     ranges[i].num_chars = n;
     ranges[i].chardata_for_range = packed[i].data();
   }
-  std::vector<stbrp_rect> rects(kSizeCount * static_cast<size_t>(n));
+  std::vector<stbrp_rect> rects(kSizeCount * count);
   for (int w = 1024, h = 1024; w <= 4096; (w == h ? w *= 2 : h *= 2)) {
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, 1, nullptr)) break;
-    int count = 0;
+    if (!stbtt_PackBegin(&pc, nullptr, w, h, 0, kPadding, nullptr)) break;
+    int gathered = 0;
     for (size_t i = 0; i < kSizeCount; ++i) {
       // Small sizes get horizontal oversampling for smoother edges.
       stbtt_PackSetOversampling(&pc, kSizes[i] < 32 ? 2 : 1, 1);
-      count += stbtt_PackFontRangesGatherRects(&pc, &impl_->info, &ranges[i], 1, rects.data() + i * static_cast<size_t>(n));
+      gathered += stbtt_PackFontRangesGatherRects(&pc, &impl_->info, &ranges[i], 1, rects.data() + i * count);
     }
-    stbtt_PackFontRangesPackRects(&pc, rects.data(), count);
-    const bool fits = std::all_of(rects.begin(), rects.begin() + count, [](const stbrp_rect& r) { return r.was_packed != 0; });
-    std::vector<unsigned char> alpha;
-    if (fits) {
-      alpha.assign(static_cast<size_t>(w) * h, 0);
-      pc.pixels = alpha.data();
-      for (size_t i = 0; i < kSizeCount; ++i) {
-        stbtt_PackFontRangesRenderIntoRects(&pc, &impl_->info, &ranges[i], 1, rects.data() + i * static_cast<size_t>(n));
-      }
-    }
+    stbtt_PackFontRangesPackRects(&pc, rects.data(), gathered);
     stbtt_PackEnd(&pc);
+    const bool fits = std::all_of(rects.begin(), rects.begin() + gathered, [](const stbrp_rect& r) { return r.was_packed != 0; });
     if (!fits) continue;
-    std::vector<uint8_t> rgba(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-      rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-      rgba[i * 4 + 3] = alpha[i];
-    }
+    for (size_t i = 0; i < kSizeCount; ++i) PlaceGlyphs(impl_->info, ranges[i], rects.data() + i * count, packed[i].data());
+
+    auto drawing = std::make_shared<GlyphDrawing>();
+    drawing->ttf = impl_->ttf;
+    drawing->info = impl_->info;
+    drawing->codepoints = impl_->codepoints;
+    drawing->ranges = ranges;
+    drawing->rects = rects;
+    drawing->placed = packed;
+    drawing->width = w;
+    drawing->height = h;
+    drawing->path = path_;
     // Bitmap row 0 becomes texture row 0, so the packer's t runs the GL way too.
-    atlas_ = Texture::FromRGBA(w, h, std::move(rgba), FilterMode::Bilinear);
+    atlas_ = Texture::Deferred(w, h, [drawing](std::vector<uint8_t>& rgba) { drawing->Draw(rgba); }, FilterMode::Bilinear);
     atlas_->name = "FontAtlas " + path_;
     impl_->packed = std::move(packed);
     impl_->atlasW = w;

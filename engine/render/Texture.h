@@ -5,6 +5,7 @@
 #include "engine/render/GpuResource.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ class Texture {
   // Takes the pixels over (width * height * 4 bytes; a short vector is padded).
   static std::shared_ptr<Texture> FromRGBA(int width, int height, std::vector<uint8_t> rgba,
                                            FilterMode filter = FilterMode::Bilinear);
+  // An image made when its pixels are first read (an upload, a capture, a
+  // GetPixel), its size known now: a headless run that never draws never
+  // pays for it. `make` fills width * height * 4 bytes.
+  static std::shared_ptr<Texture> Deferred(int width, int height, std::function<void(std::vector<uint8_t>&)> make,
+                                           FilterMode filter = FilterMode::Bilinear);
+  bool pixelsMade() const { return !make_; }
   static std::shared_ptr<Texture> Solid(const Color& color, int size = 1);
   // The 1x1 white texture untextured materials sample.
   static const std::shared_ptr<Texture>& White();
@@ -34,7 +41,10 @@ class Texture {
   std::string name;
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    MakePixels();
+    return pixels_;
+  }
 
   FilterMode filterMode() const { return filter_; }
   void SetFilterMode(FilterMode f) { filter_ = f; ++version_; }
@@ -52,9 +62,12 @@ class Texture {
   mutable std::unique_ptr<GpuResource> gpu;
 
  private:
+  void MakePixels() const;
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::function<void(std::vector<uint8_t>&)> make_;
   FilterMode filter_ = FilterMode::Bilinear;
   WrapMode wrap_ = WrapMode::Clamp;
   uint64_t version_ = 1;

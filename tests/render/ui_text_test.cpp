@@ -169,6 +169,40 @@ TEST_F(FontTest, LoadsTheSystemFont) {
   EXPECT_EQ(Font::Load(Font::kDefaultPath), font);  // loaded once
 }
 
+// The glyphs are drawn into the atlas only once its pixels are read, exactly
+// where layout put them.
+TEST_F(FontTest, GlyphsAreDrawnWhenTheAtlasIsFirstReadWhereLayoutExpectsThem) {
+  // Another spelling of the path: a font of its own, whatever other tests drew.
+  auto fresh = Font::Load("/usr/share/fonts/truetype/dejavu/../dejavu/DejaVuSans-Bold.ttf");
+  ASSERT_TRUE(fresh->valid()) << fresh->error();
+  ASSERT_NE(fresh, font);
+  EXPECT_FALSE(fresh->atlas()->pixelsMade());
+  TextStyle style;
+  style.fontSize = 40;
+  const TextLayout layout = fresh->Layout("Coins", Rect(0, 0, 400, 100), style);
+  ASSERT_EQ(layout.glyphs.size(), 5u);
+  EXPECT_FALSE(fresh->atlas()->pixelsMade()) << "layout needs no pixels";
+
+  Log::StartCapture();
+  const Texture& atlas = *fresh->atlas();
+  const std::vector<uint8_t>& pixels = atlas.pixels();
+  const std::vector<std::string> logged = Log::Captured();
+  Log::StopCapture();
+  EXPECT_TRUE(atlas.pixelsMade());
+  EXPECT_TRUE(logged.empty()) << logged.front();
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(atlas.width()) * atlas.height() * 4);
+  // Each glyph's own piece of the atlas holds its ink.
+  for (const TextGlyph& g : layout.glyphs) {
+    const int x0 = static_cast<int>(g.uv.x * atlas.width()), x1 = static_cast<int>((g.uv.x + g.uv.width) * atlas.width());
+    int y0 = static_cast<int>(g.uv.y * atlas.height()), y1 = static_cast<int>((g.uv.y + g.uv.height) * atlas.height());
+    if (y1 < y0) std::swap(y0, y1);
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) ink += atlas.GetPixel(x, y).a > 128 ? 1 : 0;
+    EXPECT_GT(ink, 20) << "a glyph's piece of the atlas is empty";
+  }
+}
+
 TEST_F(FontTest, MeasuresAndWraps) {
   ASSERT_TRUE(font->valid());
   const Vector2 one = font->Measure("Coins", 40);
