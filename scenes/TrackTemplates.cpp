@@ -54,10 +54,14 @@ void Diamond(GameObject* root, GameObject* diamond, const Vector3& at, const std
 GameObject* BuildCoin() {
   GameObject* root = Resources::CreateTemplate("CoinPickup");
   root->AddComponent<Coin>();
+  // The trigger stands still facing the run; only the picture spins, so the
+  // physics need not move a hundred triggers every step.
   GameObject* body = kit::Child("Coin", root);
   body->transform()->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
-  kit::Visual(body, Primitives::Cylinder(0.32f, 0.08f, 20), kCoinGold);
   kit::Box(body, Vector3::zero(), Vector3(0.7f, 0.2f, 0.7f), true);
+  GameObject* model = kit::Child(Coin::modelName, root);
+  model->transform()->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+  kit::Visual(model, Primitives::Cylinder(0.32f, 0.08f, 20), kCoinGold);
   return root;
 }
 

@@ -1,19 +1,20 @@
 #pragma once
-// A coin pickup: spins about its own vertical axis while a camera sees it;
-// its first child, named "Coin", is the trigger the runner collects it by.
+// A coin pickup: its first child, named "Coin", is the trigger the runner
+// collects it by. The coin spins about its vertical axis: only its picture
+// (a child named modelName) when it has one, else the whole pickup.
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-
-namespace engine {
-class Renderer;
-}
+#include "engine/math/Quaternion.h"
 
 class Coin : public engine::Component {
  public:
+  static constexpr const char* modelName = "CoinModel";
+
   void Awake() override;
   void Update() override;
 
  private:
-  // What a camera would see of it; none: it spins regardless.
-  engine::Handle<engine::Renderer> look_;
+  engine::Handle<engine::Transform> model_;
+  engine::Quaternion modelRest_ = engine::Quaternion::identity();
+  float spin_ = 0.0f;  // degrees about the pickup's vertical axis
 };

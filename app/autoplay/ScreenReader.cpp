@@ -182,16 +182,20 @@ namespace {
 class GroundMemory {
  public:
   static constexpr float kGrid = 0.25f;
-  static constexpr double kKeepSeconds = 0.3;  // debris may land, a level may be laid anew
+  // Heights a little coarser: the ray reaches well below the ground either way.
+  static constexpr float kHeightGrid = 0.5f;
+  // Long enough for a spot to cross the whole look-ahead once; short of the
+  // time a new level takes to be laid (a finish or a fall, a screen, a tap).
+  static constexpr double kKeepSeconds = 0.75;
 
   bool GroundAt(Vector3 origin, int mask) {
-    const int64_t x = std::lround(origin.x / kGrid), y = std::lround(origin.y / kGrid), z = std::lround(origin.z / kGrid);
+    const int64_t x = std::lround(origin.x / kGrid), y = std::lround(origin.y / kHeightGrid), z = std::lround(origin.z / kGrid);
     const double now = Time::time;
     std::erase_if(seen_, [&](const Spot& s) { return now - s.when > kKeepSeconds || now < s.when || s.mask != mask; });
     for (const Spot& s : seen_) {
       if (s.x == x && s.y == y && s.z == z) return s.ground;
     }
-    const Vector3 at(static_cast<float>(x) * kGrid, static_cast<float>(y) * kGrid, static_cast<float>(z) * kGrid);
+    const Vector3 at(static_cast<float>(x) * kGrid, static_cast<float>(y) * kHeightGrid, static_cast<float>(z) * kGrid);
     const bool ground = Physics::Raycast(at, Vector3(0.0f, -1.0f, 0.0f), 4.0f, mask, QueryTriggerInteraction::Ignore);
     seen_.push_back({x, y, z, mask, now, ground});
     return ground;
