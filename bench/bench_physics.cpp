@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -109,14 +111,29 @@ struct Level {
 };
 
 // The physics step alone: sync, simulate, write back, contacts and triggers.
+// Besides the mean, the counters give the spread over single steps: a
+// blast's first steps cost several times a quiet one.
 void BM_PhysicsStep(benchmark::State& state) {
   Level level;
+  std::vector<double> steps;
+  steps.reserve(1 << 16);
   for (auto _ : state) {
     level.Drive();
+    const auto start = std::chrono::steady_clock::now();
     PhysicsWorld::Get().Step(Time::fixedDeltaTime);
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count() * 1e-6);
+    steps.push_back(took.count());
   }
+  if (steps.empty()) return;
+  std::sort(steps.begin(), steps.end());
+  auto at = [&steps](double q) { return steps[static_cast<size_t>(q * static_cast<double>(steps.size() - 1))]; };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p90_us"] = at(0.9);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = steps.back();
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole engine frame holding one fixed step, for comparison.
 void BM_FrameWithOneStep(benchmark::State& state) {

@@ -15,8 +15,31 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+namespace {
+
+std::vector<Transform*>& WatchedChanges() {
+  static auto* list = new std::vector<Transform*>();  // outlives static destruction
+  return *list;
+}
+
+}  // namespace
+
+Transform::~Transform() {
+  if (listed_) std::erase(WatchedChanges(), this);
+}
+
+void Transform::TakeWatchedChanges(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(WatchedChanges());
+  for (Transform* t : out) t->listed_ = false;
+}
+
 void Transform::MarkWorldDirty() {
   ++changeCount_;
+  if (watchers_ > 0 && !listed_) {
+    listed_ = true;
+    WatchedChanges().push_back(this);
+  }
   if (worldDirty_) return;  // descendants of a dirty transform are dirty already
   worldDirty_ = true;
   if (gameObject() == nullptr) return;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -78,6 +79,21 @@ class Transform : public Component {
   // Called by the hierarchy when a parent changes.
   void MarkWorldDirty();
 
+  // Watching: a system that mirrors transforms (physics) asks to hear which
+  // watched transforms changed, instead of checking all of them each step.
+  // Watchers are counted; a transform is listed once until taken.
+  void AddWatcher() { ++watchers_; }
+  void RemoveWatcher() {
+    if (watchers_ > 0) --watchers_;
+  }
+  // Moves the watched transforms whose world pose changed since the last
+  // call into `out` (replacing its contents). The caller must read each
+  // one's world pose: a transform left unsettled hears no more of its
+  // parents' moves.
+  static void TakeWatchedChanges(std::vector<Transform*>& out);
+
+  ~Transform() override;
+
  private:
   void UpdateWorld() const;
 
@@ -88,6 +104,8 @@ class Transform : public Component {
   mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
   mutable Quaternion worldRotation_ = Quaternion::identity();
   mutable bool worldDirty_ = true;
+  bool listed_ = false;  // in the watched-changes list
+  uint16_t watchers_ = 0;
   uint32_t changeCount_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -247,7 +248,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->isStaticOrKinematicObject()) continue;
-      body->applyDamping(dt);  // velocities are integrated in the solver
+      // Velocities are integrated in the solver. Damping as Bullet applies
+      // it, with the powers kept: most bodies share a few drag values.
+      const btScalar linear = body->getLinearDamping(), angular = body->getAngularDamping();
+      if (linear > 0.0f) body->setLinearVelocity(body->getLinearVelocity() * damping_.Kept(linear, dt));
+      if (angular > 0.0f) body->setAngularVelocity(body->getAngularVelocity() * damping_.Kept(angular, dt));
       if (Swept(*body)) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
     }
   }
@@ -278,7 +283,30 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     moversDirty_ = false;
   }
 
+  // The fraction of a velocity kept over dt under a damping, for the last
+  // few pairs asked.
+  class DampingCache {
+   public:
+    btScalar Kept(btScalar damping, btScalar dt) {
+      for (const Entry& e : entries_) {
+        if (e.damping == damping && e.dt == dt) return e.kept;
+      }
+      Entry& e = entries_[next_];
+      next_ = (next_ + 1) % entries_.size();
+      e = {damping, dt, btPow(btScalar(1) - damping, dt)};
+      return e.kept;
+    }
+
+   private:
+    struct Entry {
+      btScalar damping = -1.0f, dt = 0.0f, kept = 1.0f;
+    };
+    std::array<Entry, 4> entries_{};
+    size_t next_ = 0;
+  };
+
   static constexpr btScalar kLeadSteps = 4;
+  DampingCache damping_;
   btScalar stepTime_ = 1.0f / 50.0f;
   std::vector<btCollisionObject*> movers_;  // not static, in world order
   bool moversDirty_ = true;
@@ -339,7 +367,10 @@ void PhysicsWorld::Clear() {
     delete s->shape;
     c->state_.reset();
   };
-  for (const StaticEntry& e : std::vector<StaticEntry>(statics_)) drop(e.state->owner);
+  for (ColliderState* s : std::vector<ColliderState*>(statics_)) {
+    s->transform->RemoveWatcher();
+    drop(s->owner);
+  }
   for (BodyState* b : std::vector<BodyState*>(bodies_)) {
     for (Collider* c : b->parts) drop(c);
     for (Collider* c : b->riders) drop(c);
@@ -481,7 +512,8 @@ void PhysicsWorld::Build(Collider* collider) {
   } else {
     object->setActivationState(ISLAND_SLEEPING);
     s.listIndex = static_cast<int>(statics_.size());
-    statics_.push_back({&s, s.transform, s.seenCount});
+    statics_.push_back(&s);
+    s.transform->AddWatcher();  // static colliders follow their transform when it moves
   }
 }
 
@@ -494,11 +526,12 @@ void PhysicsWorld::Unbuild(Collider* collider) {
     if (s.body != nullptr) {
       std::erase(s.body->state_->riders, collider);
     } else if (s.listIndex >= 0) {
-      const StaticEntry last = statics_.back();
+      ColliderState* last = statics_.back();
       statics_[static_cast<size_t>(s.listIndex)] = last;
-      last.state->listIndex = s.listIndex;
+      last->listIndex = s.listIndex;
       statics_.pop_back();
       s.listIndex = -1;
+      s.transform->RemoveWatcher();
     }
   } else if (s.body != nullptr) {
     BodyState& b = *s.body->state_;
@@ -815,14 +848,22 @@ void PhysicsWorld::WriteBack(BodyState& b) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (StaticEntry& e : statics_) {
-    if (e.transform->changeCount() == e.seenCount) continue;
-    ColliderState* s = e.state;
-    Vector3 scale = s->transform->lossyScale();
-    if (!Near(scale, s->scale)) Rescale(*s, scale);
-    PlaceOwnObject(*s);
-    world_->updateSingleAabb(s->object);
-    e.seenCount = s->seenCount;
+  // Static colliders: only those whose transform moved.
+  Transform::TakeWatchedChanges(changed_);
+  for (Transform* t : changed_) {
+    (void)t->position();  // settled, so its parents' next moves reach it
+    const GameObject* o = t->gameObject();
+    if (o == nullptr) continue;
+    for (const auto& component : o->components()) {
+      auto* collider = dynamic_cast<Collider*>(component.get());
+      if (collider == nullptr || !collider->state_) continue;
+      ColliderState* s = collider->state_.get();
+      if (s->listIndex < 0 || s->transform->changeCount() == s->seenCount) continue;
+      Vector3 scale = s->transform->lossyScale();
+      if (!Near(scale, s->scale)) Rescale(*s, scale);
+      PlaceOwnObject(*s);
+      world_->updateSingleAabb(s->object);
+    }
   }
   for (BodyState* b : bodies_) PushBody(*b);
 }
@@ -853,6 +894,7 @@ void PhysicsWorld::GatherContacts() {
     bool trigger;
     ContactPoint point;  // as seen from a
     Vector3 relativeVelocity;
+    size_t order;
   };
   static std::vector<Raw> raw;
   raw.clear();
@@ -895,11 +937,13 @@ void PhysicsWorld::GatherContacts() {
         cp.normal = -cp.normal;
         r = -r;
       }
-      raw.push_back(Raw{ua, ub, ca, cb, trigger, cp, r});
+      raw.push_back(Raw{ua, ub, ca, cb, trigger, cp, r, raw.size()});
     }
   }
-  std::stable_sort(raw.begin(), raw.end(), [](const Raw& x, const Raw& y) {
-    return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
+  // By pair, points in the order found (a stable sort would allocate).
+  std::sort(raw.begin(), raw.end(), [](const Raw& x, const Raw& y) {
+    if (x.lo != y.lo) return x.lo < y.lo;
+    return x.hi != y.hi ? x.hi < y.hi : x.order < y.order;
   });
 
   touches_.clear();
@@ -978,7 +1022,15 @@ void PhysicsWorld::Deliver() {
 void PhysicsWorld::Send(const PendingEvent& e, bool toA) {
   Collider* self = toA ? e.a.get() : e.b.get();
   Collider* other = toA ? e.b.get() : e.a.get();
-  std::vector<HandleBase> receivers;
+  if (sendBuffers_.size() <= sendDepth_) sendBuffers_.push_back(std::make_unique<SendBuffers>());
+  SendBuffers& buffers = *sendBuffers_[sendDepth_];
+  struct Nesting {
+    size_t& depth;
+    explicit Nesting(size_t& d) : depth(d) { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting(sendDepth_);
+  std::vector<HandleBase>& receivers = buffers.receivers;
+  receivers.clear();
   auto collect = [&receivers](GameObject* o) {
     for (const auto& c : o->components()) receivers.emplace_back(c.get());
   };
@@ -987,7 +1039,8 @@ void PhysicsWorld::Send(const PendingEvent& e, bool toA) {
     collect(rb->gameObject());
   }
 
-  Collision collision;
+  Collision& collision = buffers.collision;
+  collision.contacts.clear();
   if (!e.trigger) {
     collision.collider = other;
     collision.gameObject = other->gameObject();

@@ -132,12 +132,8 @@ class PhysicsWorld {
 
   // Static colliders with their own Bullet object. What the step polls sits
   // in the list itself: a level has a thousand of them.
-  struct StaticEntry {
-    ColliderState* state = nullptr;
-    const Transform* transform = nullptr;
-    uint32_t seenCount = 0;
-  };
-  std::vector<StaticEntry> statics_;
+  std::vector<ColliderState*> statics_;
+  std::vector<Transform*> changed_;  // watched transforms that moved, for one sync
   std::vector<BodyState*> bodies_;
 
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
@@ -172,7 +168,14 @@ class PhysicsWorld {
   std::vector<Touch> touches_;
   std::vector<ContactPoint> contacts_;  // as seen from the touch's `a`
   std::vector<PendingEvent> events_;
-  std::vector<HandleBase> receivers_;
+  // What Send fills, one set per nesting level (a callback may lead to
+  // another delivery), kept to spare two allocations an event.
+  struct SendBuffers {
+    std::vector<HandleBase> receivers;
+    Collision collision;
+  };
+  std::vector<std::unique_ptr<SendBuffers>> sendBuffers_;
+  size_t sendDepth_ = 0;
 };
 
 }  // namespace engine

@@ -73,6 +73,20 @@ TEST_F(PhysicsTest, RaySeesCurrentPoses) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 
+  // Moves of a parent reach it, again and again, even between two steps.
+  GameObject* piece = GameObject::Create("piece");
+  wall->transform()->SetParent(piece->transform());
+  for (float z : {2.0f, 6.0f, 9.0f}) {
+    piece->transform()->SetPosition({0, 0, z});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
+    EXPECT_NEAR(hit.distance, 7.5f + z, 1e-3f) << z;
+    piece->transform()->SetPosition({0, 0, z - 1.0f});
+    Frames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
+    EXPECT_NEAR(hit.distance, 6.5f + z, 1e-3f) << z;
+  }
+  piece->transform()->SetPosition(Vector3::zero());
+
   BoxCollider* inside = Box("inside", {0, 0, 0}, {2, 2, 2});
   Body(inside, false);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
