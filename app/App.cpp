@@ -4,6 +4,7 @@
 #include "app/autoplay/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Heap.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -169,6 +170,7 @@ int App::Run(const Options& options) {
     engine::Random::SeedFromSystem();
   }
 
+  engine::Heap::Prefault(8u << 20);  // what the first levels allocate, ready before play begins
   engine::PlayerPrefs::Open((data / "prefs.json").string());
   engine::PlayerPrefs::BindToEngine();
 

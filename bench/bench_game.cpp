@@ -49,7 +49,7 @@ void EnsureGame() {
   sdk::LocalAdNetwork::Instance().SetClock(sdk::AdClock::EngineFrames);
   Screen::width = 1080;
   Screen::height = 1920;
-  RenderDevice::UseNull();
+  RenderDevice::UseNull(RenderDevice::NullScene::VisibilityOnly);  // as the headless shell runs
   RenderSystem::Install();
   scenes::RegisterScenes();
   SceneManager::LoadScene(scenes::kGameScene);

@@ -4,6 +4,7 @@
 #include "ads/GameAn.h"
 #include "ads/MoPubAdUnit.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "game/Const.h"
 #include "game/GameEvents.h"
@@ -67,6 +68,7 @@ void GameController::NextLevel() {
   hasStart = false;
   canControl = false;
   if (LevelBuilder* builder = levelBuilder.get()) builder->BuildLevel();
+  Physics::SyncTransforms();  // the new track enters the physics world now, as part of the begin
   if (PlayerCtrl* pc = playerCtrl.get()) pc->OnLevelBegin();
   if (CameraCtrl* cam = cameraCtrl.get()) cam->OnLevelBegin();
   ExitSpecialTime();

@@ -51,8 +51,11 @@ GameObject* SubstanceManager::GenerateGround() {
   GameObject* ground = GenerateSubFunc(Pick(groundTemplates));
   GameObject* wall = Pick(structureTemplates);
   if (ground != nullptr && wall != nullptr) {
-    GameObject* copy = Instantiate(wall, ground->transform());
-    copy->transform()->SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
+    // One unit into the piece, turned with it: made in place,
+    // so its blocks enter the physics world once.
+    Transform* piece = ground->transform();
+    Instantiate(wall, piece->TransformPoint(Vector3(0.0f, 0.0f, 1.0f)), piece->rotation() * wall->transform()->localRotation(),
+                piece);
   }
   return ground;
 }

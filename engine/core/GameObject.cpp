@@ -210,6 +210,8 @@ GameObject* GameObject::CopyTree(const GameObject& original, HandleCopyScope& sc
   raw->activeSelf_ = original.activeSelf_;
   raw->scene_ = scene;
   scope.Map(const_cast<GameObject*>(&original), raw);
+  raw->components_.reserve(original.components_.size());
+  raw->children_.reserve(original.children_.size());
   for (const auto& c : original.components_) {
     if (c->destroyRequested()) continue;
     std::unique_ptr<Component> cc = c->cloner_(*c);

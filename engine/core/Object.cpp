@@ -2,8 +2,9 @@
 
 #include "engine/core/Handle.h"
 
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -52,9 +53,11 @@ bool Object::IsAlive(uint32_t slot, uint32_t generation) {
 
 // ---- handle copy scopes ----
 
+// Flat lists: a copy records a few hundred entries at most, and node-based
+// containers spent most of a level's build allocating.
 struct HandleCopyScope::Impl {
-  std::unordered_set<HandleBase*> handles;
-  std::unordered_map<Object*, Object*> copies;
+  std::vector<HandleBase*> handles;                 // copied during the scope, still alive
+  std::vector<std::pair<Object*, Object*>> copies;  // original, copy; sorted by Remap
   HandleCopyScope::Impl* outer = nullptr;
 };
 
@@ -72,24 +75,37 @@ HandleCopyScope::~HandleCopyScope() {
   delete impl_;
 }
 
-void HandleCopyScope::Map(Object* original, Object* copy) { impl_->copies[original] = copy; }
+void HandleCopyScope::Map(Object* original, Object* copy) { impl_->copies.emplace_back(original, copy); }
 
 void HandleCopyScope::Remap() {
+  auto& copies = impl_->copies;
+  // Each original is copied once; should one be mapped twice, the last copy wins.
+  std::stable_sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (HandleBase* handle : impl_->handles) {
-    auto it = impl_->copies.find(handle->rawTarget());
-    if (it != impl_->copies.end() && handle->GetObject() != nullptr) handle->Set(it->second);
+    Object* target = handle->rawTarget();
+    auto it = std::upper_bound(copies.begin(), copies.end(), target,
+                               [](Object* t, const auto& entry) { return t < entry.first; });
+    if (it != copies.begin() && std::prev(it)->first == target && handle->GetObject() != nullptr) {
+      handle->Set(std::prev(it)->second);
+    }
   }
   impl_->handles.clear();
 }
 
 HandleBase::HandleBase(const HandleBase& other)
     : object_(other.object_), slot_(other.slot_), generation_(other.generation_) {
-  if (currentScope != nullptr) currentScope->handles.insert(this);
+  if (currentScope != nullptr) currentScope->handles.push_back(this);
 }
 
 HandleBase::~HandleBase() {
   // A temporary copied during the copy must not be remapped after it is gone.
-  if (currentScope != nullptr) currentScope->handles.erase(this);
+  // Temporaries go soon after they are made: look from the newest end.
+  if (currentScope == nullptr) return;
+  auto& handles = currentScope->handles;
+  auto it = std::find(handles.rbegin(), handles.rend(), this);
+  if (it == handles.rend()) return;
+  *it = handles.back();
+  handles.pop_back();
 }
 
 }  // namespace engine

@@ -188,6 +188,27 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     moversDirty_ = true;
   }
 
+  // A static object pairs only with what moves. Bullet would search the
+  // whole tree for it (with the last level's pieces still there while a
+  // new one is laid); it is entered without that search and tested against
+  // the movers alone, which are few.
+  void addStaticObject(btCollisionObject* o) {
+    auto* tree = static_cast<btDbvtBroadphase*>(getBroadphase());
+    tree->m_deferedcollide = true;
+    btDiscreteDynamicsWorld::addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    tree->m_deferedcollide = false;
+    if (moversDirty_) FindMovers();
+    btBroadphaseProxy* fresh = o->getBroadphaseHandle();
+    if (fresh == nullptr) return;
+    const btDbvtVolume box = btDbvtVolume::FromMM(fresh->m_aabbMin, fresh->m_aabbMax);
+    for (btCollisionObject* mover : movers_) {
+      auto* proxy = static_cast<btDbvtProxy*>(mover->getBroadphaseHandle());
+      if (proxy == nullptr || proxy->leaf == nullptr || !Intersect(proxy->leaf->volume, box)) continue;
+      tree->getOverlappingPairCache()->addOverlappingPair(proxy, fresh);
+      ++tree->m_newpairs;
+    }
+  }
+
   int stepSimulation(btScalar dt, int maxSubSteps, btScalar fixedStep) override {
     if (moversDirty_) FindMovers();
     if (dt > 0.0f) stepTime_ = maxSubSteps > 0 ? fixedStep : dt;
@@ -379,7 +400,9 @@ void PhysicsWorld::Clear() {
     b->owner->state_.reset();
   }
   statics_.clear();
+  waitingStatics_.clear();
   bodies_.clear();
+  bodyObjects_.clear();
   pairs_.clear();
   nextPairs_.clear();
   touches_.clear();
@@ -452,6 +475,7 @@ bool PhysicsWorld::ShouldTouch(const btCollisionObject* a, const btCollisionObje
 
 Rigidbody* PhysicsWorld::FindBodyFor(const Collider* collider) const {
   for (const GameObject* o = collider->gameObject(); o != nullptr; o = o->parentObject()) {
+    if (!bodyObjects_.contains(o)) continue;  // most objects have none: no casts
     for (const auto& c : o->components()) {
       auto* rb = dynamic_cast<Rigidbody*>(c.get());
       if (rb != nullptr && rb->state_ != nullptr) return rb;
@@ -505,12 +529,14 @@ void PhysicsWorld::Build(Collider* collider) {
   object->setCollisionFlags(flags);
   s.object = object;
   PlaceOwnObject(s);
-  world_->addCollisionObject(object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   if (s.body != nullptr) {
+    world_->addCollisionObject(object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     object->setActivationState(DISABLE_DEACTIVATION);
     s.body->state_->riders.push_back(collider);
   } else {
     object->setActivationState(ISLAND_SLEEPING);
+    s.waiting = true;
+    waitingStatics_.push_back(&s);
     s.listIndex = static_cast<int>(statics_.size());
     statics_.push_back(&s);
     s.transform->AddWatcher();  // static colliders follow their transform when it moves
@@ -520,7 +546,12 @@ void PhysicsWorld::Build(Collider* collider) {
 void PhysicsWorld::Unbuild(Collider* collider) {
   ColliderState& s = *collider->state_;
   if (s.object != nullptr) {
-    world_->removeCollisionObject(s.object);
+    if (s.waiting) {
+      std::erase(waitingStatics_, &s);
+      s.waiting = false;
+    } else {
+      world_->removeCollisionObject(s.object);
+    }
     delete s.object;
     s.object = nullptr;
     if (s.body != nullptr) {
@@ -580,7 +611,7 @@ void PhysicsWorld::UpdateShape(Collider* collider) {
   Rescale(*s, s->transform->lossyScale());
   if (s->object != nullptr) {
     PlaceOwnObject(*s);
-    world_->updateSingleAabb(s->object);
+    if (!s->waiting) world_->updateSingleAabb(s->object);
   } else if (s->body != nullptr) {
     BodyState& b = *s->body->state_;
     MeasurePart(b, *s);
@@ -613,6 +644,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   BodyState& b = *rb->state_;
   b.owner = rb;
   b.transform = rb->transform();
+  ++bodyObjects_[rb->gameObject()];
   b.compound = new btCompoundShape(false);
   btRigidBody::btRigidBodyConstructionInfo info(rb->mass_, nullptr, b.compound);
   b.body = new btRigidBody(info);
@@ -655,6 +687,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   delete b.body;
   delete b.compound;
   std::erase(bodies_, &b);
+  if (auto it = bodyObjects_.find(rb->gameObject()); it != bodyObjects_.end() && --it->second <= 0) bodyObjects_.erase(it);
   rb->state_.reset();
   // Back to static, or onto a body further up.
   for (Collider* c : moved) Build(c);
@@ -847,7 +880,28 @@ void PhysicsWorld::WriteBack(BodyState& b) {
   }
 }
 
+void PhysicsWorld::EnterWaitingStatics() {
+  if (waitingStatics_.empty()) return;
+  // A fixed sequence, so runs repeat exactly.
+  for (size_t i = waitingStatics_.size(); i > 1; --i) {
+    scramble_ ^= scramble_ << 13;
+    scramble_ ^= scramble_ >> 17;
+    scramble_ ^= scramble_ << 5;
+    std::swap(waitingStatics_[i - 1], waitingStatics_[scramble_ % i]);
+  }
+  auto* world = static_cast<DynamicsWorld*>(world_.get());
+  for (ColliderState* s : waitingStatics_) {
+    const Vector3 scale = s->transform->lossyScale();
+    if (!Near(scale, s->scale)) Rescale(*s, scale);
+    PlaceOwnObject(*s);
+    world->addStaticObject(s->object);
+    s->waiting = false;
+  }
+  waitingStatics_.clear();
+}
+
 void PhysicsWorld::SyncTransforms() {
+  EnterWaitingStatics();
   // Static colliders: only those whose transform moved.
   Transform::TakeWatchedChanges(changed_);
   for (Transform* t : changed_) {
@@ -858,7 +912,7 @@ void PhysicsWorld::SyncTransforms() {
       auto* collider = dynamic_cast<Collider*>(component.get());
       if (collider == nullptr || !collider->state_) continue;
       ColliderState* s = collider->state_.get();
-      if (s->listIndex < 0 || s->transform->changeCount() == s->seenCount) continue;
+      if (s->listIndex < 0 || s->waiting || s->transform->changeCount() == s->seenCount) continue;
       Vector3 scale = s->transform->lossyScale();
       if (!Near(scale, s->scale)) Rescale(*s, scale);
       PlaceOwnObject(*s);

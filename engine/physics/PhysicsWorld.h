@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class btBroadphaseInterface;
@@ -43,6 +44,7 @@ struct ColliderState {
   Quaternion localRotation;
   uint32_t seenCount = 0;               // transform change count last pushed
   int listIndex = -1;                   // place in the world's static list
+  bool waiting = false;                 // a static not yet entered into Bullet's world
 };
 
 struct BodyState {
@@ -133,8 +135,16 @@ class PhysicsWorld {
   // Static colliders with their own Bullet object. What the step polls sits
   // in the list itself: a level has a thousand of them.
   std::vector<ColliderState*> statics_;
+  // Static colliders made since the last sync. They enter the broadphase
+  // together, in a scrambled order: Bullet's tree grows as deep as the list
+  // is long when a track's pieces arrive one after another along it, and
+  // then every insertion and removal walks all of it.
+  std::vector<ColliderState*> waitingStatics_;
+  uint32_t scramble_ = 0x9e3779b9u;
+  void EnterWaitingStatics();
   std::vector<Transform*> changed_;  // watched transforms that moved, for one sync
   std::vector<BodyState*> bodies_;
+  std::unordered_map<const GameObject*, int> bodyObjects_;  // objects holding a body in the world, and how many
 
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   std::array<uint32_t, 32> layerMask_{};

@@ -117,6 +117,26 @@ TEST_P(TriggerTest, SwitchedOffSendsNoExit) {
   }
 }
 
+// Colliders laid where bodies already stand (a new level around the runner)
+// touch them on the next step, though nothing moved.
+TEST_F(PhysicsTest, StaticsLaidAroundStillBodiesTouchThem) {
+  std::vector<std::string> log;
+  BoxCollider* still = Box("still", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+  Body(still, false)->SetIsKinematic(true);
+  still->gameObject()->AddComponent<Journal>(&log);
+  BoxCollider* floating = Box("floating", {10, 0, 0}, {0.5f, 0.5f, 0.5f});
+  Body(floating, false);
+  floating->gameObject()->AddComponent<Journal>(&log);
+  Seconds(1.0f);
+  ASSERT_TRUE(log.empty());
+
+  Box("gate", {0, 0, 0}, {2, 2, 2}, true);
+  Box("slab", {10, -0.4f, 0}, {2, 0.5f, 2});
+  Frames(3);
+  EXPECT_EQ(Count(log, "still:TriggerEnter:gate"), 1);
+  EXPECT_EQ(Count(log, "floating:CollisionEnter:slab"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drives, TriggerTest,
                          ::testing::Values(TriggerCase{"dynamic_velocity", Drive::DynamicVelocity},
                                            TriggerCase{"dynamic_transform", Drive::DynamicTransform},
