@@ -20,7 +20,7 @@ void Coin::Update() {
   const float step = -90.0f * Time::deltaTime;
   if (Transform* model = model_.get()) {
     spin_ = Mathf::Repeat(spin_ + step, 360.0f);
-    model->SetLocalRotation(Quaternion::Euler(0.0f, spin_, 0.0f) * modelRest_);
+    model->SetLocalRotation(Quaternion::AngleAxis(spin_, Vector3::up()) * modelRest_);  // a turn about y alone
     return;
   }
   transform()->Rotate(Vector3(0.0f, step, 0.0f), Space::Self);

@@ -254,7 +254,7 @@ void Canvas::BuildDraw(UIDrawList* list) {
     Drawn& d = c.drawn[i];
     if (auto* m = dynamic_cast<Mask*>(n.clipper); m && !m->showMaskGraphic()) {
       // Hidden but still a surface the pointer hits, as the viewport of a scroll view must be.
-    } else if (st.alpha > 0.0f) {
+    } else if (st.alpha > 0.0f && list != nullptr) {
       bool same = d.valid && d.serial == n.graphic->drawSerial() && d.alpha == st.alpha && d.clipped == clipped &&
                   (!clipped || d.clip == clip) && d.rect == n.rt->rect_ && d.moves == moves;
       if (!same) {
@@ -279,7 +279,7 @@ void Canvas::BuildDraw(UIDrawList* list) {
         d.rect = n.rt->rect_;
         d.moves = moves;
       }
-      if (list) list->Append(d.pieces);
+      list->Append(d.pieces);
       c.shown.push_back(static_cast<uint32_t>(i));
     }
     if (n.graphic->raycastTarget() && st.blocks) {

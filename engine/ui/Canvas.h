@@ -126,6 +126,8 @@ class Canvas : public Component {
   void ArrangeChildren(int index);
   // False when a node's child list is not what it was.
   bool CheckNodes();
+  // With no list (a device that draws nothing), only the hit boxes the
+  // pointer needs are kept: graphics are not populated.
   void BuildDraw(UIDrawList* list);
   float ComputeScale() const;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -101,15 +102,19 @@ void UISystem::Refresh() {
     if (same) break;
     StructureChanged();  // a child list changed under a canvas
   }
-  bool redraw = layoutRan || draw_ != drawSeen_;
+  // Headless, nothing is drawn: only the hit boxes are kept up to date, and
+  // the first frame drawn again builds everything.
+  const bool drawing = RenderDevice::Current().drawsScene();
+  bool redraw = layoutRan || draw_ != drawSeen_ || drawing != drewLast_;
   for (Canvas* c : Canvases()) redraw = redraw || c->cache_.value.moved;
   layoutRan = false;
   if (!redraw) return;
   drawSeen_ = draw_;
+  drewLast_ = drawing;
   ++drawBuilds_;
   UIDrawList& list = drawList();
   list.Clear();
-  for (Canvas* c : Canvases()) c->BuildDraw(&list);
+  for (Canvas* c : Canvases()) c->BuildDraw(drawing ? &list : nullptr);
 }
 
 }  // namespace engine

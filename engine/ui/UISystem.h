@@ -57,6 +57,7 @@ class UISystem {
   static inline uint64_t structureSeen_ = 0;
   static inline uint64_t layoutSeen_ = 0;
   static inline uint64_t drawSeen_ = 0;
+  static inline bool drewLast_ = true;  // the last build had a device that draws
   static inline uint64_t drawBuilds_ = 0;
   static inline int screenW_ = -1;
   static inline int screenH_ = -1;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MainThread.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -107,6 +108,12 @@ void AdOverlayRenderer::Install() {
   engine::Engine& e = engine::Engine::Instance();
   e.AddHook(engine::FramePhase::Overlay, [] {
     State& st = S();
+    // A device that draws nothing (headless play) needs no list, nor the
+    // creatives' textures; taps go by the overlay's own layout.
+    if (!engine::RenderDevice::Current().drawsScene()) {
+      st.last.Clear();
+      return;
+    }
     Build(AdOverlay::Current(), st.last);
     engine::RenderSystem::DrawOverlay(st.last);
   });

@@ -1,6 +1,7 @@
 #include "UIFixture.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -222,6 +223,33 @@ TEST_F(UITest, TextGoesToTheListAndSizesItsLayout) {
   EXPECT_GT(w, 100.0f);
   text->SetText("Level 7777");
   EXPECT_GT(text->preferredWidth(), w);
+}
+
+}  // namespace
+
+namespace {
+
+// A device that draws nothing gets no draw list, while taps still find their
+// buttons where they are; the first frame drawn again shows everything.
+TEST_F(UITest, NothingIsBuiltForADeviceThatDrawsNothing) {
+  int clicks = 0;
+  Button* button = MakeButton("button", nullptr, {0, 0}, {300, 120}, &clicks);
+  struct BackToDrawing {
+    ~BackToDrawing() { RenderDevice::UseNull(); }
+  } restore;
+  RenderDevice::UseNull(RenderDevice::NullScene::VisibilityOnly);
+  Frame();
+  EXPECT_TRUE(UISystem::drawList().empty());
+
+  button->transform()->SetLocalPosition({200, 300, 0});  // moved while nothing is drawn
+  Frame();
+  Tap(button->GetComponent<RectTransform>());
+  EXPECT_EQ(clicks, 1);
+
+  RenderDevice::UseNull();
+  Frame();
+  EXPECT_FALSE(UISystem::drawList().empty());
+  EXPECT_EQ(RecordsOf(canvas, button->GetComponent<Image>()).size(), 1u);
 }
 
 }  // namespace
