@@ -48,6 +48,8 @@ class PairFilter final : public btOverlapFilterCallback {
   const PhysicsWorld& world_;
 };
 
+struct MoverBounds;
+
 class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
@@ -55,6 +57,8 @@ class Dispatcher final : public btCollisionDispatcher {
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     return btCollisionDispatcher::needsCollision(a, b) && world_.ShouldTouch(a, b);
   }
+
+  const MoverBounds* moverBounds = nullptr;  // the world's, once it exists
 
  private:
   const PhysicsWorld& world_;
@@ -74,13 +78,39 @@ bool Live(const Collider* c) {
 
 btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
 
+// Tight bounds of the moving objects, worked out once a step by the world's
+// bounds pass and read again by every pair a mover is in. An object's slot
+// is its userIndex2; an entry counts only in the step that wrote it.
+struct MoverBounds {
+  struct Entry {
+    btVector3 mn, mx;
+    uint32_t step = 0;
+  };
+  std::vector<Entry> entries;
+  uint32_t step = 1;
+
+  const Entry* Find(const btCollisionObject& o) const {
+    const int slot = o.getUserIndex2();
+    if (slot < 0 || static_cast<size_t>(slot) >= entries.size()) return nullptr;
+    const Entry& e = entries[static_cast<size_t>(slot)];
+    return e.step == step ? &e : nullptr;
+  }
+};
+
 // An object's bounds at its current pose, grown by the contact threshold as
 // Bullet grows them. Static objects have exactly these in the broadphase.
-void TightBounds(const btCollisionObject& o, btVector3& mn, btVector3& mx) {
+void TightBounds(const btCollisionObject& o, btVector3& mn, btVector3& mx, const MoverBounds* known = nullptr) {
   if (o.isStaticObject() && !o.isKinematicObject()) {
     mn = o.getBroadphaseHandle()->m_aabbMin;
     mx = o.getBroadphaseHandle()->m_aabbMax;
     return;
+  }
+  if (known != nullptr) {
+    if (const MoverBounds::Entry* e = known->Find(o)) {
+      mn = e->mn;
+      mx = e->mx;
+      return;
+    }
   }
   o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
@@ -100,9 +130,10 @@ bool Inside(const btVector3& mn, const btVector3& mx, const btVector3& outerMin,
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const MoverBounds* known = static_cast<const Dispatcher&>(dispatcher).moverBounds;
   btVector3 aMin, aMax, bMin, bMax;
-  TightBounds(*a, aMin, aMax);
-  TightBounds(*b, bMin, bMax);
+  TightBounds(*a, aMin, aMax, known);
+  TightBounds(*b, bMin, bMax, known);
   if (TestAabbAgainstAabb2(aMin, aMax, bMin, bMax)) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
@@ -222,6 +253,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // tree and querying it again each step cost most of a falling block.
   void updateAabbs() override {
     if (moversDirty_) FindMovers();
+    ++bounds_.step;
     const btScalar lead = kLeadSteps * stepTime_;
     for (btCollisionObject* o : movers_) {
       if (!o->isActive()) continue;
@@ -232,6 +264,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       }
       btVector3 mn, mx;
       TightBounds(*o, mn, mx);
+      bounds_.entries[static_cast<size_t>(o->getUserIndex2())] = {mn, mx, bounds_.step};
       if ((mx - mn).length2() >= btScalar(1e12)) {
         updateSingleAabb(o);  // lets Bullet retire an object that blew up
         continue;
@@ -299,8 +332,14 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       // Kinematic bodies have no mass, so Bullet flags them static too.
       btCollisionObject* o = m_collisionObjects[i];
-      if (!o->isStaticObject() || o->isKinematicObject()) movers_.push_back(o);
+      if (!o->isStaticObject() || o->isKinematicObject()) {
+        o->setUserIndex2(static_cast<int>(movers_.size()));
+        movers_.push_back(o);
+      } else {
+        o->setUserIndex2(-1);
+      }
     }
+    bounds_.entries.assign(movers_.size(), {});
     moversDirty_ = false;
   }
 
@@ -328,6 +367,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
   static constexpr btScalar kLeadSteps = 4;
   DampingCache damping_;
+
+ public:
+  MoverBounds bounds_;
   btScalar stepTime_ = 1.0f / 50.0f;
   std::vector<btCollisionObject*> movers_;  // not static, in world order
   bool moversDirty_ = true;
@@ -361,6 +403,7 @@ void PhysicsWorld::CreateWorld() {
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  static_cast<Dispatcher*>(dispatcher_.get())->moverBounds = &static_cast<DynamicsWorld*>(world_.get())->bounds_;
   world_->setGravity(ToBt(gravity_));
   // Static objects stay asleep: their bounds are refreshed only when moved.
   world_->setForceUpdateAllAabbs(false);
