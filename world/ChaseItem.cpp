@@ -9,6 +9,7 @@
 #include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "world/EffectManager.h"
+#include "world/TrackTurn.h"
 
 using namespace engine;
 
@@ -143,19 +144,6 @@ void ChaseItem::OnGameStart() {
   });
 }
 
-void ChaseItem::LeftTurn() { Turn(-90.0f, true); }
-void ChaseItem::RightTurn() { Turn(0.0f, false); }
+void ChaseItem::LeftTurn() { TurnOntoGround(this, -90.0f, true); }
+void ChaseItem::RightTurn() { TurnOntoGround(this, 0.0f, false); }
 
-void ChaseItem::Turn(float yaw, bool alignZ) {
-  if (GameController* gc = Controller()) gc->canControl = false;
-  Handle<ChaseItem> self(this);
-  Tweens::Rotate(transform(), Vector3(0.0f, yaw, 0.0f), turnTime)->OnComplete([self, alignZ] {
-    ChaseItem* c = self.get();
-    if (c == nullptr) return;
-    if (Transform* ground = c->curGround.get()) {
-      if (alignZ) Tweens::MoveZ(c->transform(), ground->position().z, 0.5f);
-      else Tweens::MoveX(c->transform(), ground->position().x, 0.5f);
-    }
-    if (GameController* gc = Controller()) gc->canControl = true;
-  });
-}

@@ -31,7 +31,6 @@ class ChaseItem : public engine::Component {
   void RightTurn();
 
  private:
-  void Turn(float yaw, bool alignZ);
   void FollowGround();
 
   void Bob();

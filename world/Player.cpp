@@ -15,6 +15,7 @@
 #include "world/EffectManager.h"
 #include "world/Extentions.h"
 #include "world/Structure.h"
+#include "world/TrackTurn.h"
 #include "world/VibrateManager.h"
 
 #include <algorithm>
@@ -171,24 +172,8 @@ void Player::OnTriggerEnter(Collider* other) {
   }
 }
 
-void Player::LeftTurn() { Turn(-90.0f, true); }
-void Player::RightTurn() { Turn(0.0f, false); }
-
-// Rotates to the new heading over turnTime, then lines the body up with the
-// new ground across its direction of travel; new presses wait for the rotation.
-void Player::Turn(float yaw, bool alignZ) {
-  if (GameController* gc = Controller()) gc->canControl = false;
-  Handle<Player> self(this);
-  Tweens::Rotate(transform(), Vector3(0.0f, yaw, 0.0f), turnTime)->OnComplete([self, alignZ] {
-    Player* p = self.get();
-    if (p == nullptr) return;
-    if (Transform* ground = p->curGround.get()) {
-      if (alignZ) Tweens::MoveZ(p->transform(), ground->position().z, 0.5f);
-      else Tweens::MoveX(p->transform(), ground->position().x, 0.5f);
-    }
-    if (GameController* gc = Controller()) gc->canControl = true;
-  });
-}
+void Player::LeftTurn() { TurnOntoGround(this, -90.0f, true); }
+void Player::RightTurn() { TurnOntoGround(this, 0.0f, false); }
 
 void Player::Finish() {
   GameController* gc = Controller();

@@ -56,7 +56,6 @@ class Player : public engine::Component {
 
  private:
   engine::Routine RecoverAfterHit();
-  void Turn(float yaw, bool alignZ);
   void Finish();
   void SetTrail(bool on);
 
