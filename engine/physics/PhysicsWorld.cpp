@@ -240,6 +240,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     }
   }
 
+  const MoverBounds* moverBounds() const { return &bounds_; }
+
   int stepSimulation(btScalar dt, int maxSubSteps, btScalar fixedStep) override {
     if (moversDirty_) FindMovers();
     if (dt > 0.0f) stepTime_ = maxSubSteps > 0 ? fixedStep : dt;
@@ -367,8 +369,6 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
   static constexpr btScalar kLeadSteps = 4;
   DampingCache damping_;
-
- public:
   MoverBounds bounds_;
   btScalar stepTime_ = 1.0f / 50.0f;
   std::vector<btCollisionObject*> movers_;  // not static, in world order
@@ -403,7 +403,7 @@ void PhysicsWorld::CreateWorld() {
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-  static_cast<Dispatcher*>(dispatcher_.get())->moverBounds = &static_cast<DynamicsWorld*>(world_.get())->bounds_;
+  static_cast<Dispatcher*>(dispatcher_.get())->moverBounds = static_cast<DynamicsWorld*>(world_.get())->moverBounds();
   world_->setGravity(ToBt(gravity_));
   // Static objects stay asleep: their bounds are refreshed only when moved.
   world_->setForceUpdateAllAabbs(false);
