@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -78,6 +79,17 @@ class Component : public Object {
   bool startQueued_ = false;
   static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
   uint8_t notOverridden_ = 0;  // the same for every copy: it is the class's
+  // The per-frame methods class T leaves to the base, known when it is
+  // added, so that it and its copies go into no list they would leave after
+  // one empty call.
+  template <class T>
+  static constexpr uint8_t LeftToBase() {
+    uint8_t bits = 0;
+    if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kNoUpdate;
+    if constexpr (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kNoLateUpdate;
+    if constexpr (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kNoFixedUpdate;
+    return bits;
+  }
   // Where this component sits in the engine's lists (-1: not in it).
   int listSlots_[4] = {-1, -1, -1, -1};
 };

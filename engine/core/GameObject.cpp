@@ -60,6 +60,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   transform->cloner_ = [](const Component& c) -> std::unique_ptr<Component> {
     return std::make_unique<Transform>(static_cast<const Transform&>(c));
   };
+  transform->notOverridden_ = Component::LeftToBase<Transform>();
   transform->gameObject_ = object.get();
   object->transform_ = transform.get();
   object->components_.push_back(std::move(transform));

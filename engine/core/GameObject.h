@@ -116,9 +116,11 @@ T* GameObject::AddComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
   static_assert(std::is_copy_constructible_v<T>, "components must be copyable for Instantiate");
   auto component = std::make_unique<T>(std::forward<A>(args)...);
-  static_cast<Component*>(component.get())->cloner_ = [](const Component& c) -> std::unique_ptr<Component> {
+  Component* base = component.get();
+  base->cloner_ = [](const Component& c) -> std::unique_ptr<Component> {
     return std::make_unique<T>(static_cast<const T&>(c));
   };
+  base->notOverridden_ |= Component::LeftToBase<T>();
   return static_cast<T*>(Attach(std::move(component)));
 }
 

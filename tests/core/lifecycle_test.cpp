@@ -287,4 +287,13 @@ TEST_F(CoreTest, OnlyTheOverriddenPerFrameMethodsKeepBeingCalled) {
   Object::Destroy(a->gameObject());  // at the end of the next frame
   Frames(2);
   EXPECT_EQ(j, (std::vector<std::string>{"b", "a", "copy", "b", "copy"}));
+
+  // A class whose own parent class overrides Update is updated too.
+  struct Inherited : UpdateOnly {};
+  j.clear();
+  auto* inherited = GameObject::Create("inherited")->AddComponent<Inherited>();
+  inherited->journal = &j;
+  inherited->id = "inherited";
+  Frame();
+  EXPECT_EQ(j, (std::vector<std::string>{"b", "copy", "inherited"}));
 }
