@@ -923,6 +923,12 @@ void PhysicsWorld::WriteBack(BodyState& b) {
   }
 }
 
+void PhysicsWorld::FollowTransform(ColliderState& s) {
+  const Vector3 scale = s.transform->lossyScale();
+  if (!Near(scale, s.scale)) Rescale(s, scale);
+  PlaceOwnObject(s);
+}
+
 void PhysicsWorld::EnterWaitingStatics() {
   if (waitingStatics_.empty()) return;
   // A fixed sequence, so runs repeat exactly.
@@ -934,9 +940,7 @@ void PhysicsWorld::EnterWaitingStatics() {
   }
   auto* world = static_cast<DynamicsWorld*>(world_.get());
   for (ColliderState* s : waitingStatics_) {
-    const Vector3 scale = s->transform->lossyScale();
-    if (!Near(scale, s->scale)) Rescale(*s, scale);
-    PlaceOwnObject(*s);
+    FollowTransform(*s);
     world->addStaticObject(s->object);
     s->waiting = false;
   }
@@ -955,10 +959,9 @@ void PhysicsWorld::SyncTransforms() {
       auto* collider = dynamic_cast<Collider*>(component.get());
       if (collider == nullptr || !collider->state_) continue;
       ColliderState* s = collider->state_.get();
-      if (s->listIndex < 0 || s->waiting || s->transform->changeCount() == s->seenCount) continue;
-      Vector3 scale = s->transform->lossyScale();
-      if (!Near(scale, s->scale)) Rescale(*s, scale);
-      PlaceOwnObject(*s);
+      // The statics just entered are placed already.
+      if (s->listIndex < 0 || s->transform->changeCount() == s->seenCount) continue;
+      FollowTransform(*s);
       world_->updateSingleAabb(s->object);
     }
   }

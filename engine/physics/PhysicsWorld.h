@@ -142,6 +142,8 @@ class PhysicsWorld {
   std::vector<ColliderState*> waitingStatics_;
   uint32_t scramble_ = 0x9e3779b9u;
   void EnterWaitingStatics();
+  // A static collider's shape and pose brought to its transform's.
+  void FollowTransform(ColliderState& s);
   std::vector<Transform*> changed_;  // watched transforms that moved, for one sync
   std::vector<BodyState*> bodies_;
   std::unordered_map<const GameObject*, int> bodyObjects_;  // objects holding a body in the world, and how many
