@@ -25,20 +25,25 @@ using namespace engine;
 
 namespace {
 
+// A clean engine and an empty 1080 x 1920 canvas.
+RectTransform* FreshCanvas() {
+  Engine::Instance().Reset();
+  SceneManager::CreateScene("bench");
+  Screen::width = 1080;
+  Screen::height = 1920;
+  GameObject* root = GameObject::Create("Canvas");
+  root->AddComponent<Canvas>();
+  root->AddComponent<CanvasScaler>();
+  return root->GetComponent<RectTransform>();
+}
+
 struct Scene500 {
   std::vector<Image*> images;
   std::vector<RectTransform*> rows;
   Text* counter = nullptr;
 
   Scene500() {
-    Engine::Instance().Reset();
-    SceneManager::CreateScene("bench");
-    Screen::width = 1080;
-    Screen::height = 1920;
-    GameObject* root = GameObject::Create("Canvas");
-    root->AddComponent<Canvas>();
-    root->AddComponent<CanvasScaler>();
-    RectTransform* canvas = root->GetComponent<RectTransform>();
+    RectTransform* canvas = FreshCanvas();
     // 100 rows of a background, a button, two icons and a label: 500 elements.
     for (int r = 0; r < 100; ++r) {
       RectTransform* row = RectTransform::Create("row", canvas->transform());
@@ -82,14 +87,7 @@ struct Scene500 {
 struct Icons500 {
   std::vector<Image*> images;
   Icons500() {
-    Engine::Instance().Reset();
-    SceneManager::CreateScene("bench");
-    Screen::width = 1080;
-    Screen::height = 1920;
-    GameObject* root = GameObject::Create("Canvas");
-    root->AddComponent<Canvas>();
-    root->AddComponent<CanvasScaler>();
-    RectTransform* canvas = root->GetComponent<RectTransform>();
+    RectTransform* canvas = FreshCanvas();
     for (int i = 0; i < 500; ++i) {
       RectTransform* rt = RectTransform::Create("icon", canvas->transform());
       rt->SetAnchors({0, 0}, {0, 0});
