@@ -971,6 +971,10 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float dt) {
   SyncTransforms();
   for (BodyState* b : bodies_) {
+    if (const float limit = b->owner->maxLinearVelocity(); std::isfinite(limit)) {
+      const btVector3 v = b->body->getLinearVelocity();
+      if (v.length2() > limit * limit) b->body->setLinearVelocity(v * (limit / v.length()));
+    }
     b->velocityBeforeStep = FromBt(b->body->getLinearVelocity());
     b->wasActive = b->body->isActive();
   }
