@@ -147,8 +147,12 @@ void GameController::Revive() {
     Vector3 p = t->position();
     p.y = 0.0f;
     t->SetPosition(p + t->forward() * 2.0f);
+    body->OnRevive();
   }
   hasStart = true;
+  // Back on the track the body takes the player's presses at once, whatever
+  // a turn or the start hop had held back when it fell.
+  canControl = true;
   GameEvents::Revived.Invoke();
   EnterSpecialTime();
 }
