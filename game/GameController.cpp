@@ -67,6 +67,10 @@ void GameController::NextLevel() {
   }
   hasStart = false;
   canControl = false;
+  // A run left during its start hop (paused, then home) must not go live
+  // under the new level's start screen.
+  if (startRoutine_ != 0) StopRoutine(startRoutine_);
+  startRoutine_ = 0;
   if (LevelBuilder* builder = levelBuilder.get()) builder->BuildLevel();
   Physics::SyncTransforms();  // the new track enters the physics world now, as part of the begin
   if (PlayerCtrl* pc = playerCtrl.get()) pc->OnLevelBegin();
@@ -94,11 +98,12 @@ void GameController::GameStart() {
   if (PlayerCtrl* pc = playerCtrl.get()) pc->OnGameStart();
   if (ChaseItemManager* chase = chaseItemManager.get()) chase->OnGameStart();
   ShowPanel("MainPanel", true);
-  StartRoutine(StartAfterHop());
+  startRoutine_ = StartRoutine(StartAfterHop());
 }
 
 Routine GameController::StartAfterHop() {
   co_await Wait(0.7f);
+  startRoutine_ = 0;
   hasStart = true;
 }
 
