@@ -255,6 +255,42 @@ TEST_F(WorldTest, LevelBeginFacesTheCameraAndTheStartHopTurnsToTheTrack) {
   EXPECT_NEAR(p->transform()->position().z, 0.0f, 1e-3f);  // hopped in place
 }
 
+// The diamond on a bridge lies where the shapes that cross the bridge run:
+// from fully flat up to the narrowest body the rails still carry.
+TEST_F(WorldTest, EveryShapeThatCrossesABridgeCollectsItsDiamond) {
+  const TrackTemplates track = BuildTrackTemplates();
+  int bridges = 0;
+  for (GameObject* tpl : track.bridgeTemplates) {
+    bool hasDiamond = false;
+    for (int i = 0; i < tpl->transform()->childCount(); ++i) {
+      hasDiamond = hasDiamond || tpl->transform()->GetChild(i)->gameObject()->name().find("Diamond") != std::string::npos;
+    }
+    if (!hasDiamond) continue;
+    ++bridges;
+    for (float height : {0.4f, 0.5f, 0.6f}) {
+      SCOPED_TRACE(testing::Message() << tpl->name() << ", " << height << " tall");
+      GameObject* bridge = Instantiate(tpl, Vector3::zero(), Quaternion::identity());
+      Handle<Player> p = Body(0, Vector3(0.0f, 0.0f, 0.5f));
+      p->Shift(height - 1.0f);
+      Data()->DiamondNum = 0;
+      Frames(2);
+      Run(p.get());
+      float end = 0.0f;
+      for (BoxCollider* box : bridge->GetComponentsInChildren<BoxCollider>()) {
+        if (!box->isTrigger()) end = Mathf::Max(end, box->bounds().max().z);
+      }
+      ASSERT_TRUE(RunUntil([&] { return p->transform()->position().z > end - 0.5f; }));
+      EXPECT_GT(p->transform()->position().y, -0.1f) << "carried across";
+      EXPECT_EQ(Data()->DiamondNum, 1);
+      gc->hasStart = false;
+      Object::Destroy(p->gameObject());
+      Object::Destroy(bridge);
+      Frames(1);
+    }
+  }
+  EXPECT_GT(bridges, 0);
+}
+
 // A body dropped onto the track's 0.6 slab at any speed, in any shape,
 // comes to stand on it: a fall never carries it through in one step.
 TEST_F(WorldTest, NoFallCarriesTheBodyThroughTheTrack) {
