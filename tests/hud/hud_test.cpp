@@ -185,4 +185,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoinOverlapTest,
                                            OverlapCase{"PurchaseWhileCounting", 620, 120, 0.9f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct QuickChangesCase {
+  const char* name;
+  int start;
+  std::vector<int> steps;  // balance changes, one direction
+  float gap;               // seconds between them
+};
+
+class CoinQuickChangesTest : public HudTest, public ::testing::WithParamInterface<QuickChangesCase> {};
+
+// Balance changes coming faster than the counter counts: the number shown
+// only ever moves toward the balance, never back, and ends on it.
+TEST_P(CoinQuickChangesTest, TheCounterNeverRunsBackwards) {
+  const QuickChangesCase& c = GetParam();
+  StartScene(2, c.start);
+  Run(2.0f);
+  ASSERT_EQ(CoinText(), std::to_string(c.start));
+  PlayerData* data = PlayerData::GetInstance();
+  const bool up = c.steps.front() > 0;
+  int shown = c.start;
+  auto watch = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
+      Frames(1);
+      const int now = std::stoi(CoinText());
+      if (up) EXPECT_GE(now, shown) << "ran back from " << shown << " to " << now;
+      else EXPECT_LE(now, shown) << "ran back from " << shown << " to " << now;
+      shown = now;
+    }
+  };
+  for (int step : c.steps) {
+    data->SetCoin(data->Coin() + step);
+    watch(c.gap);
+  }
+  watch(2.0f);
+  EXPECT_EQ(CoinText(), std::to_string(data->Coin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoinQuickChangesTest,
+                         ::testing::Values(QuickChangesCase{"CoinRow", 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0.12f},
+                                           QuickChangesCase{"SpacedCoins", 40, {1, 1, 1, 1, 1}, 0.3f},
+                                           QuickChangesCase{"PayOutThenCoins", 10, {175, 1, 1, 1}, 0.2f},
+                                           QuickChangesCase{"TwoPurchases", 2000, {-500, -1000}, 0.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
