@@ -239,6 +239,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullShowingTest,
                          ::testing::Values(ShowingCase{"RareSkinToWin", true}, ShowingCase{"NoRareSkinLeft", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct QuickDrawCase {
+  const char* name;
+  float gap;         // seconds from the last diamond's draw to the next one
+  bool topPrizeNext;  // the quick draw is the top prize
+};
+
+class QuickDrawTest : public MachineTest, public ::testing::WithParamInterface<QuickDrawCase> {};
+
+// The last diamond's egg is still dropping when three more diamonds come in
+// and the next draw is tapped: each draw lays its own egg, reveals and pays
+// exactly once.
+TEST_P(QuickDrawTest, ADrawDuringTheLastEggsDropPaysToo) {
+  const QuickDrawCase& c = GetParam();
+  StartScene(2);
+  LoadAllAds();
+  OpenMachine();
+  Draw();
+  Draw();
+  if (c.topPrizeNext) {
+    std::vector<int>& pool = machine->eggs.prizes;
+    std::iter_swap(std::find(pool.begin(), pool.end(), 0), pool.begin() + 1);
+  }
+  const int last = machine->eggs[0];
+  const int next = machine->eggs[1];
+  const int coins = Coins();
+  const int eggsBefore = machine->eggPile()->childCount();
+  Tap(panel->btn_OpenPrize.get());
+  ASSERT_TRUE(Visible(panel->btn_GetDiamonds.get()));
+  Tap(panel->btn_GetDiamonds.get());
+  WatchVideo(false);
+  Run(c.gap - 4 * kFrame);  // the taps and the video took four frames
+  ASSERT_TRUE(Visible(panel->btn_OpenPrize.get()));
+  Tap(panel->btn_OpenPrize.get());
+  Run(2.5f);
+  EXPECT_EQ(machine->eggPile()->childCount(), eggsBefore - 2) << "two eggs laid";
+  EXPECT_EQ(panel->diamondsLeft(), 2);
+  if (c.topPrizeNext) {
+    EXPECT_EQ(Coins(), coins + last);
+    EXPECT_EQ(PlayerData::GetInstance()->CurSkinIndex(), machine->lockedSkinIndex);
+    EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(machine->lockedSkinIndex)], 1);
+    EXPECT_TRUE(Visible(panel->playerLayOutHightLight.get()));
+  } else {
+    EXPECT_EQ(Coins(), coins + last + next);
+  }
+  Run(1.0f);
+  EXPECT_EQ(Coins(), c.topPrizeNext ? coins + last : coins + last + next) << "paid once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickDrawTest,
+                         ::testing::Values(QuickDrawCase{"EarlyInTheDrop", 0.15f, false},
+                                           QuickDrawCase{"LateInTheDrop", 0.45f, false},
+                                           QuickDrawCase{"AfterTheBurst", 0.65f, false},
+                                           QuickDrawCase{"TopPrizeInTheDrop", 0.3f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Leaving while an egg drops still pays its prize; the next showing starts
 // clean, without that draw's coin display.
 TEST_F(MachineTest, LeavingDuringADrawStillPays) {
