@@ -294,6 +294,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuickDrawTest,
                                            QuickDrawCase{"TopPrizeInTheDrop", 0.3f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct WonSkinCase {
+  const char* name;
+  std::vector<int> unlocked;  // rare skins owned before the first showing
+};
+
+class WonSkinTest : public MachineTest, public ::testing::WithParamInterface<WonSkinCase> {};
+
+// The top prize won at one showing is never offered at the next, though the
+// shop was not opened in between: the locked skins are the player's.
+TEST_P(WonSkinTest, AWonSkinIsNotOfferedAgain) {
+  const WonSkinCase& c = GetParam();
+  StartScene(2, 0, c.unlocked);
+  OpenMachine();
+  ASSERT_TRUE(machine->HasTopPrize());
+  std::vector<int>& pool = machine->eggs.prizes;
+  std::iter_swap(std::find(pool.begin(), pool.end(), 0), pool.begin());
+  const int won = machine->lockedSkinIndex;
+  Draw();
+  ASSERT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(won)], 1);
+  Draw();
+  Draw();
+  Tap(panel->btn_Skip.get());
+
+  UIManager::Instance->ShowPanel("StartPanel", false);
+  OpenMachine();
+  const bool rareLeft = c.unlocked.size() + 1 < 6;
+  for (int showing = 0; showing < 50; ++showing) {
+    EXPECT_EQ(machine->HasTopPrize(), rareLeft);
+    if (machine->HasTopPrize()) {
+      EXPECT_NE(machine->lockedSkinIndex, won);
+      EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(machine->lockedSkinIndex)], 0);
+    }
+    machine->Init();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WonSkinTest,
+                         ::testing::Values(WonSkinCase{"SixRareLocked", {}},
+                                           WonSkinCase{"TwoRareLocked", {6, 8, 9, 11}},
+                                           WonSkinCase{"LastRareLocked", {6, 7, 8, 9, 10}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Leaving while an egg drops still pays its prize; the next showing starts
 // clean, without that draw's coin display.
 TEST_F(MachineTest, LeavingDuringADrawStillPays) {

@@ -74,7 +74,12 @@ std::vector<SkinItem*> SkinPanel::GetLockedItems() {
   Init();
   std::vector<SkinItem*> locked;
   for (size_t i = kItemsPerPage; i < skinItems.size(); ++i) {
-    if (SkinItem* item = skinItems[i].get(); item != nullptr && item->hasLocked) locked.push_back(item);
+    SkinItem* item = skinItems[i].get();
+    if (item == nullptr) continue;
+    // A cell refreshes itself only when the shop is shown; a skin won since
+    // (at the prize machine) must not be offered again.
+    item->CheckLocked();
+    if (item->hasLocked) locked.push_back(item);
   }
   return locked;
 }
