@@ -134,6 +134,7 @@ TEST(Replay, AnotherVersionOrADamagedFileEndsWithOneLineAndExitTwo) {
   ASSERT_NE(older.find(game), std::string::npos) << good;
   older.replace(older.find(game), game.size(), "\"game\":\"0.0.1\"");
 
+  static constexpr char kGarbage[] = "\0\1\2\3 not a replay";
   struct Case {
     const char* what;
     std::string bytes;
@@ -142,7 +143,7 @@ TEST(Replay, AnotherVersionOrADamagedFileEndsWithOneLineAndExitTwo) {
   const std::vector<Case> cases = {
       {"from another version", older, "recorded by morph-runner 0.0.1"},
       {"cut in half", good.substr(0, good.size() / 2), "not JSON"},
-      {"garbage", std::string("\0\1\2\3 not a replay", 20), "not JSON"},
+      {"garbage", std::string(kGarbage, sizeof kGarbage - 1), "not JSON"},
       {"empty", "", "empty"},
   };
   for (const Case& c : cases) {
