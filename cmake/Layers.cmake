@@ -29,6 +29,12 @@ function(mr_library target room)
   mr_check_layers(${target} ${room})
 endfunction()
 
+# mr_game_sources(<room> <sources>...): a game folder's sources go into game_lib.
+function(mr_game_sources room)
+  target_sources(game_lib PRIVATE ${ARGN})
+  mr_check_layers(game_lib ${room})
+endfunction()
+
 # Checks the quoted includes of a room's files whenever they change.
 function(mr_check_layers target room)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS
