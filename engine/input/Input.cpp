@@ -9,11 +9,6 @@ namespace {
 
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
-struct KeyEvent {
-  KeyCode key;
-  bool down;
-};
-
 struct State {
   std::vector<PointerEvent> pending;
   std::vector<PointerEvent> incoming;  // this frame's, being sorted
@@ -28,6 +23,7 @@ struct State {
   std::bitset<kKeys> keysHeld, keysDown, keysUp;
   bool hooked = false;
   std::function<bool(Vector2)> overlay;  // kept across Clear, as the hook is
+  Input::AppliedListener listener;
 };
 
 State& S() {
@@ -100,6 +96,9 @@ void Input::BeginFrame() {
   s.overlayFrame.clear();
   s.incoming.swap(s.pending);
   s.pending.clear();
+  // A recording hears the events as they came, before the overlay takes its
+  // share: played back, they are shared out the same way again.
+  if (s.listener && (!s.incoming.empty() || !s.pendingKeys.empty())) s.listener(s.incoming, s.pendingKeys);
   for (const PointerEvent& e : s.incoming) {
     // A held press keeps its events with its owner; otherwise the point decides.
     bool toOverlay = s.overlayHeld;
@@ -145,9 +144,24 @@ void Input::Clear() {
   State& s = S();
   bool hooked = s.hooked;
   std::function<bool(Vector2)> overlay = std::move(s.overlay);
+  AppliedListener listener = std::move(s.listener);
   s = State{};
   s.hooked = hooked;
   s.overlay = std::move(overlay);
+  s.listener = std::move(listener);
+}
+
+void Input::SetAppliedListener(AppliedListener listener) {
+  EnsureHooked();
+  S().listener = std::move(listener);
+}
+
+void Input::Install() { EnsureHooked(); }
+
+void Input::DiscardPending() {
+  State& s = S();
+  s.pending.clear();
+  s.pendingKeys.clear();
 }
 
 }  // namespace engine
