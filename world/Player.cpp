@@ -44,7 +44,7 @@ void Player::Awake() {
   // Fast, thin bodies must not tunnel through wall blocks.
   if (Rigidbody* rb = rigid.get()) {
     rb->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
-    rb->SetMaxLinearVelocity(maxFallSpeed);
+    rb->SetMaxLinearVelocity(kMaxFallSpeed);
   }
 }
 
@@ -56,7 +56,7 @@ void Player::Update() {
     curMoveSpeed = Mathf::Lerp(curMoveSpeed, maxMoveSpeed, 0.5f);
     transform()->Translate(Vector3::forward() * (curMoveSpeed * Time::deltaTime), Space::Self);
   }
-  if (transform()->position().y < fallLine) gc->Fail();
+  if (transform()->position().y < kFallLine) gc->Fail();
 }
 
 void Player::Shift(float yDelta) {

@@ -23,11 +23,11 @@ class Player : public engine::Component {
   static constexpr float minScale = 0.4f;
   static constexpr float maxScale = 1.6f;
   // Below this height the body has fallen off the track.
-  static constexpr float fallLine = -2.0f;
+  static constexpr float kFallLine = -2.0f;
   // The body is not swept (its box sits above its origin), so one physics
   // step of falling must stay well inside what a 0.6 slab stops, even for a
   // body squashed to 0.4: less than half of their summed heights.
-  static constexpr float maxFallSpeed = 20.0f;
+  static constexpr float kMaxFallSpeed = 20.0f;
 
   bool hasCollideStructure = false;
   bool canMove = false;

@@ -48,7 +48,7 @@ void GlobalPanel::ChangeCoin(int curCoin) {
       [target, self]() {
         Text* t = target.get();
         GlobalPanel* p = self.get();
-        return t != nullptr && p != nullptr ? p->Shown(t->text()) : 0;
+        return t != nullptr && p != nullptr ? p->ReadShown(t->text()) : 0;
       },
       [target](int value) {
         if (Text* t = target.get()) t->SetText(std::to_string(value));
@@ -63,7 +63,7 @@ void GlobalPanel::ChangeCoin(int curCoin) {
   });
 }
 
-int GlobalPanel::Shown(const std::string& text) const {
+int GlobalPanel::ReadShown(const std::string& text) const {
   int shown = 0;
   if (!ParseShown(text, &shown)) {
     static bool reported = false;

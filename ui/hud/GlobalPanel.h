@@ -30,7 +30,7 @@ class GlobalPanel : public engine::Component {
   void ChangeCoin(int curCoin);
 
  private:
-  int Shown(const std::string& text) const;
+  int ReadShown(const std::string& text) const;
 
   int coinListener_ = 0;
   std::weak_ptr<engine::Tween> counting_;  // the count now writing the text
