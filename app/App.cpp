@@ -198,6 +198,8 @@ int App::Run(const Options& options) {
     engine::DesktopShell::Config config;
     config.width = options.windowWidth;
     config.height = options.windowHeight;
+    config.vsync = !options.unpaced;
+    config.paced = !options.unpaced;
     config.limits = limits;
     engine::DesktopShell shell(config);
     std::string failure = shell.Open();

@@ -204,6 +204,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     bool* toggle = flag == "--headless" ? &o.headless
                    : flag == "--help"   ? &o.help
                    : flag == "--version" ? &o.version
+                   : flag == "--unpaced" ? &o.unpaced
                                          : nullptr;
     if (toggle) {
       if (inlineValue) return fail(flag + " takes no value, got '" + *inlineValue + "'");
@@ -270,6 +271,7 @@ Opens the game in a window. Options:
   --report FILE|-         write a JSON run report to FILE, or to standard output
   --screenshot FRAME:PATH save a PNG after frame FRAME (may repeat; needs a window)
   --window WxH            window size in pixels (default 540x960)
+  --unpaced               draw window frames back to back, without vsync (for timing)
   --scene NAME            game (default), ad-test or native-test
   --ad-fill F             share of ad requests that are filled, 0 to 1
   --ad-latency SECONDS    delay before the ad network answers
