@@ -212,10 +212,11 @@ Button* VibrateButton(const char* name, Transform* root, bool on) {
 void BuildStartPanel(GameObject* panel) {
   Transform* root = panel->transform();
 
-  // The whole lower part of the screen starts the run.
+  // The whole lower part of the screen starts the run, down to the banner's
+  // strip (a banner is at most 150 units tall in a window no wider than 9:16).
   RectTransform* tapArea = RectTransform::Create("TapArea", root);
   tapArea->SetAnchors({0.0f, 0.0f}, {1.0f, 0.62f});
-  tapArea->SetOffsetMin({0, 0});
+  tapArea->SetOffsetMin({0, 160});
   tapArea->SetOffsetMax({0, 0});
   Picture(tapArea, "white", Color(1, 1, 1, 0), true);
   Button* tap = tapArea->gameObject()->AddComponent<Button>();
