@@ -115,6 +115,23 @@ void BuildMainPanel(GameObject* panel) {
   }
   reward->gameObject()->SetActive(false);
 
+  // How to play, for the first walls: a finger sliding up and down between two arrows.
+  RectTransform* hint = Rt("DragHint", root, {0.5f, 0.0f}, {0.5f, 0.5f}, {250, 760}, {420, 560});
+  Panel(hint, Color(0.0f, 0.0f, 0.0f, 0.3f));
+  for (float dir : {1.0f, -1.0f}) {
+    RectTransform* arrow = Centred("Arrow", hint->transform(), {-110, dir * 190}, {110, 110});
+    arrow->transform()->SetLocalEulerAngles({0, 0, dir * 90.0f});
+    Picture(arrow, "arrow", Color(1, 1, 1, 0.95f));
+  }
+  RectTransform* slide = Centred("Slide", hint->transform(), {-110, 0}, {40, 250});
+  Picture(slide, "rounded", Color(1, 1, 1, 0.45f));
+  RectTransform* finger = Centred("Finger", hint->transform(), {-110, 110}, {130, 130});
+  Picture(finger, "hand", kWhite);
+  Tweens::LocalMoveY(finger->transform(), -110.0f, 0.7f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
+  Label(Rt("Text", hint->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {95, 0}, {230, 300}), "DRAG\nUP OR\nDOWN", 56,
+        kWhite);
+  hint->gameObject()->SetActive(false);
+
   auto* hud = panel->AddComponent<MainPanel>();
   hud->btn_Pause = pause;
   hud->text_Level = caption;
@@ -124,6 +141,7 @@ void BuildMainPanel(GameObject* panel) {
   hud->commonLevel = common->gameObject();
   hud->trans_EnergySteps = steps->gameObject();
   hud->img_EnergyGlow = glow;
+  hud->dragHint = hint->gameObject();
 }
 
 HudLayout BuildGlobalPanel(GameObject* panel) {
@@ -225,7 +243,11 @@ void BuildStartPanel(GameObject* panel) {
   Label(hint, "TAP TO START", 80, kInk);
   Tweens::Scale(hint->transform(), 1.08f, 0.6f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
 
+  RectTransform* level = Rt("text_Level", root, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, 700}, {800, 140});
+  Text* levelText = Label(level, "LEVEL 1", 110, kInk);
+
   auto* start = panel->AddComponent<StartPanel>();
+  start->text_Level = levelText;
   start->btn_Customize = BigButton("btn_Customize", root, {0, 0}, {480, 160}, kPurple, "SKINS");
   RectTransform* customize = start->btn_Customize->GetComponent<RectTransform>();
   customize->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});

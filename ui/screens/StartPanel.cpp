@@ -2,9 +2,13 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"  // Button.h needs it complete
+#include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/PlayerData.h"
 #include "game/UIManager.h"
 #include "world/VibrateManager.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -21,6 +25,10 @@ void StartPanel::Awake() {
       if (StartPanel* p = self.get()) p->OnClickBtnCustomize();
     });
   }
+}
+
+void StartPanel::OnEnable() {
+  if (Text* t = text_Level.get()) t->SetText("LEVEL " + std::to_string(PlayerData::GetInstance()->CurLevel));
 }
 
 void StartPanel::StartGame() {
