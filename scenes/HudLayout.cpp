@@ -183,9 +183,8 @@ void BuildRevivePanel(GameObject* panel) {
   ring->SetFillClockwise(false);  // the lit part shrinks clockwise, as a clock hand runs
 
   Button* revive = RoundButton("btn_Revive", c, {0.5f, 0.5f}, {0.5f, 0.5f}, middle, 350, kGreen);
-  RectTransform* arrow = Centred("Icon", revive->transform(), {0, 40}, {150, 150});
-  arrow->transform()->SetLocalEulerAngles({0, 0, 90});  // pointing up: back on the track
-  Picture(arrow, "arrow", kWhite);
+  // A play sign: the revive costs a video.
+  Picture(Centred("Icon", revive->transform(), {8, 40}, {140, 140}), "play", kWhite);
   Label(Centred("Text", revive->transform(), {0, -80}, {300, 80}), "REVIVE", 52, kWhite);
 
   Label(Centred("Hint", c, {0, -300}, {720, 70}), "Watch a video to keep running", 40, kGrey,
@@ -193,7 +192,7 @@ void BuildRevivePanel(GameObject* panel) {
 
   // A quiet text link, so the revive stays the obvious choice.
   RectTransform* skipRt = Centred("btn_Skip", c, {0, -430}, {460, 110});
-  Text* skipText = Label(skipRt, "No, thanks", 54, kGrey);
+  Text* skipText = Label(skipRt, "No, thanks", 54, kQuiet);
   skipText->SetRaycastTarget(true);
   Button* skip = skipRt->gameObject()->AddComponent<Button>();
 

@@ -60,7 +60,7 @@ Button* IconButton(const std::string& name, Transform* parent, Vector2 pos, Vect
 // A quiet text link: the decline of a video offer. Its text is the button's graphic.
 Button* TextLink(const std::string& name, Transform* parent, Vector2 pos, const std::string& caption) {
   RectTransform* rt = Centred(name, parent, pos, {460, 110});
-  Text* t = Label(rt, caption, 54, kGrey);
+  Text* t = Label(rt, caption, 54, kQuiet);
   t->SetRaycastTarget(true);
   return rt->gameObject()->AddComponent<Button>();
 }
@@ -88,7 +88,7 @@ RectTransform* Card(Transform* panel, Vector2 pos, Vector2 size, const std::stri
 }
 
 // The sign of a rewarded video: a play triangle.
-const char* const kVideoIcon = "arrow";
+const char* const kVideoIcon = "play";
 
 GameObject* FindPanel(GameObject* canvas, const char* name) {
   Transform* t = canvas->transform()->Find(name);
