@@ -72,7 +72,7 @@ KeyCode KeyFromSdl(SDL_Keycode sym) {
 // and lets the loop end as a close does.
 std::atomic<unsigned long> gWatchedWindow{0};
 std::atomic<bool> gWindowLost{false};
-XErrorHandler gPreviousHandler = nullptr;
+Display* gDisplay = nullptr;
 
 int OnXError(Display* display, XErrorEvent* error) {
   const unsigned long watched = gWatchedWindow.load();
@@ -194,8 +194,8 @@ std::string DesktopShell::Open() {
     if (X11Of(window_, display, xwindow)) {
       gWindowLost = false;
       gWatchedWindow = xwindow;
-      XErrorHandler previous = XSetErrorHandler(OnXError);
-      if (previous != OnXError) gPreviousHandler = previous;
+      gDisplay = display;
+      XSetErrorHandler(OnXError);
       // Lets the destroy notice of our window through to HandleEvent.
       SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
@@ -220,10 +220,19 @@ void DesktopShell::Close() {
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+#if defined(MR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  // Errors from taking down a window that is gone come in now, to our handler,
+  // and not after SDL_Quit has put Xlib's fatal one back.
+  if (gDisplay != nullptr && gWatchedWindow.load() != 0) XSync(gDisplay, False);
+  gDisplay = nullptr;
+#endif
   if (sdlStarted_) SDL_Quit();
   sdlStarted_ = false;
 #if defined(MR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-  if (gWatchedWindow.exchange(0) != 0) XSetErrorHandler(gPreviousHandler);
+  // Ours stayed through SDL's teardown, which may still touch a destroyed
+  // window. Then Xlib's own: SDL's handler from before would, on the next
+  // start, be taken by SDL as the one to pass errors to, and call itself.
+  if (gWatchedWindow.exchange(0) != 0) XSetErrorHandler(nullptr);
 #endif
 }
 
@@ -439,10 +448,10 @@ void DesktopShell::PointerFromWindow(float x, float y, float& outX, float& outY)
 
 void DesktopShell::FeedPointer(bool down, bool up, float x, float y) {
   const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-  const bool inside = x >= 0.0f && x < w && y >= 0.0f && y < h;
+  const bool inside = x >= 0.0f && x <= w && y >= 0.0f && y <= h;
   // A press on a bar beside the picture is no press; a drag that leaves the picture stays at its edge.
   if (down && !inside) return;
-  Vector2 at(std::clamp(x, 0.0f, std::max(w - 1.0f, 0.0f)), std::clamp(y, 0.0f, std::max(h - 1.0f, 0.0f)));
+  Vector2 at(std::clamp(x, 0.0f, w), std::clamp(y, 0.0f, h));
   if (down) {
     Input::InjectPointerDown(at);
   } else if (up) {
