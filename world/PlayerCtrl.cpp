@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "game/GameController.h"
 #include "game/PlayerData.h"
+#include "game/ReferenceScreen.h"
 #include "track/CameraCtrl.h"
 #include "ui/hud/MainPanel.h"
 #include "world/Player.h"
@@ -81,13 +82,13 @@ void PlayerCtrl::Update() {
 
   // Pointer height in reference pixels: a drag across the same share of the
   // screen shapes the body the same in any window.
-  const float y = Input::mousePosition().y * referenceHeight / static_cast<float>(Mathf::Max(1, Screen::height));
+  const float y = Input::mousePosition().y * kReferenceHeight / static_cast<float>(Mathf::Max(1, Screen::height));
   if (Input::GetMouseButtonDown(0) && gc->canControl) {
     if (p->duangTween) p->duangTween->Pause();
     curY = lastY = y;
   } else if (Input::GetMouseButton(0)) {
     curY = y;
-    p->Shift((curY - lastY) * shiftPerPixel);
+    p->Shift((curY - lastY) * kShiftPerPixel);
     lastY = curY;
   } else if (Input::GetMouseButtonUp(0)) {
     p->Duang();
@@ -101,7 +102,7 @@ void PlayerCtrl::UpdateProjector() {
   Transform* body = curPlayer->transform();
   Transform* proj = projector.get();
   RaycastHit hit;
-  if (Physics::Raycast(body->position(), body->forward(), &hit, projectorDistance, projectorMask)) {
+  if (Physics::Raycast(body->position(), body->forward(), &hit, kProjectorDistance, kProjectorMask)) {
     Transform* mark = hit.collider->transform();
     // The marker sits in a wall beside its blocks; the wall is what the player reads.
     Transform* wall = mark->parent();
