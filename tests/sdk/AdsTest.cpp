@@ -578,6 +578,8 @@ TEST(AdTextureTest, TestCreativesAreBorderedDiagonalStripes) {
     }
     EXPECT_EQ(offDiagonal, 0);
     EXPECT_LE(inside.size(), 2u);
-    if (s.w >= 40 && s.h >= 40) EXPECT_EQ(inside.size(), 2u);
+    if (s.w >= 40 && s.h >= 40) {
+      EXPECT_EQ(inside.size(), 2u);
+    }
   }
 }
