@@ -38,6 +38,9 @@ class SkinPanel : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // The back key closes the shop as its close button does; prices the
+  // player cannot pay look so.
+  void Update() override;
 
   // Sets the shop up once; later calls do nothing.
   void Init();
