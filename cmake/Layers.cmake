@@ -37,6 +37,10 @@ set(MR_EXCEPT_game
   "game/GameController.cpp:world/"
   # The controller tells the HUD of new energy and of the special state.
   "game/GameController.cpp:ui/hud/MainPanel.h")
+set(MR_EXCEPT_ui/screens
+  # The back key closes the shop and the prize machine, taken once per frame as the HUD takes it.
+  "ui/screens/SkinPanel.cpp:ui/hud/BackKey.h"
+  "ui/screens/PrizeMachinePanel.cpp:ui/hud/BackKey.h")
 set(MR_EXCEPT_world
   # A wall hit costs energy, which the HUD shows at once.
   "world/Player.cpp:ui/hud/MainPanel.h"

@@ -407,6 +407,12 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   // Out of diamonds: three more for a video, or leave.
   RectTransform* none = Centred("noDiamond", root, {0, -630}, {920, 340});
   Panel(none, kWhite, true);
+  // Stacked and fitted: with no video to offer, no empty band where "+3" would be.
+  auto* stack = none->gameObject()->AddComponent<VerticalLayoutGroup>();
+  stack->SetPadding(RectOffset{0, 0, 16, 34});
+  stack->SetSpacing(12);
+  stack->SetChildAlignment(TextAnchor::UpperCenter);
+  none->gameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   Label(Rt("Caption", none->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {860, 64}), "Out of diamonds", 50, kInk);
   pmp->btn_GetDiamonds = IconButton("btn_GetDiamonds", none->transform(), {0, -5}, {540, 140}, kOrange, kVideoIcon, "+3");
   pmp->btn_Skip = TextLink("btn_Skip", none->transform(), {0, -110}, "No, thanks");

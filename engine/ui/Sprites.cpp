@@ -181,6 +181,9 @@ Atlas Build() {
     // Keep filtering from reaching into the neighbours: the white square is
     // sampled well inside its cell.
     if (std::string_view(entries[e].name) == "white") r = Rect(r.x + 8, r.y + 8, 16, 16);
+    // Every other picture keeps one pixel off its cell's edge: sampled right
+    // at the edge, the neighbour's pixels bled in as a thin line beside it.
+    else r = Rect(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
     float b = entries[e].border;
     a.sprites[entries[e].name] = Sprite::Create(a.texture, r, Vector2(0.5f, 0.5f), Vector4(b, b, b, b));
     a.sprites[entries[e].name]->name = entries[e].name;

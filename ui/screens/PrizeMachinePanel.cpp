@@ -12,6 +12,11 @@
 #include "ui/screens/PrizeMachine.h"
 #include "ui/screens/ScreenKit.h"
 #include "world/EffectManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/hud/BackKey.h"
 
 #include <memory>
 #include <string>
@@ -65,6 +70,16 @@ void PrizeMachinePanel::OnEnable() {
   UpdateDiamondsLayOut();
   screens::SetShown(btn_OpenPrize.get(), true);
   PlayerData::GetInstance()->DiamondNum = 0;  // three draws, however many were held
+}
+
+void PrizeMachinePanel::Update() {
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  Button* close = btn_Close.get();
+  auto* rt = close != nullptr ? close->GetComponent<RectTransform>() : nullptr;
+  if (rt == nullptr || !close->gameObject()->activeInHierarchy() || !close->IsInteractable()) return;
+  // Only while nothing lies over the machine.
+  Graphic* hit = EventSystem::Raycast(EventSystem::ScreenPositionOf(rt));
+  if (hit != nullptr && hit->transform()->IsChildOf(close->transform()) && hud::TakeBackKey()) close->Press();
 }
 
 void PrizeMachinePanel::OnDisable() { ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits); }

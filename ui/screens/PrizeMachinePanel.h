@@ -39,6 +39,8 @@ class PrizeMachinePanel : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  // The back key leaves the machine as its close button does.
+  void Update() override;
   void OnDisable() override;
 
   int diamondsLeft() const { return curDiamondsNum; }

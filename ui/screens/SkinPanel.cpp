@@ -10,6 +10,12 @@
 #include "ui/screens/ScreenKit.h"
 #include "ui/screens/SkinItem.h"
 #include "ui/screens/ViewScroll.h"
+#include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/hud/BackKey.h"
 
 using namespace engine;
 
@@ -18,6 +24,37 @@ constexpr float kPopDelay = 0.1f;
 constexpr float kPopTime = 0.3f;
 constexpr float kPopGap = 0.05f;
 }  // namespace
+
+namespace {
+constexpr float kUnaffordableAlpha = 0.45f;
+
+// Whether a tap at the button's centre would reach it: nothing lies over it.
+bool IsTopmost(const Button* button) {
+  auto* rt = button != nullptr ? button->GetComponent<RectTransform>() : nullptr;
+  if (rt == nullptr || !button->gameObject()->activeInHierarchy()) return false;
+  Graphic* hit = EventSystem::Raycast(EventSystem::ScreenPositionOf(rt));
+  return hit != nullptr && hit->transform()->IsChildOf(button->transform());
+}
+
+// A price the player cannot pay is shown faded.
+void ShowAffordable(Button* button, bool affordable) {
+  if (button == nullptr) return;
+  auto* group = button->GetComponent<CanvasGroup>();
+  if (group == nullptr) group = button->gameObject()->AddComponent<CanvasGroup>();
+  const float alpha = affordable ? 1.0f : kUnaffordableAlpha;
+  if (group->alpha() != alpha) group->SetAlpha(alpha);
+}
+}  // namespace
+
+void SkinPanel::Update() {
+  const int coins = PlayerData::GetInstance()->Coin();
+  ShowAffordable(btn_Unlock500Skin.get(), coins >= kCommonPrice);
+  ShowAffordable(btn_Unlock1000Skin.get(), coins >= kRarePrice);
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    Button* close = btn_Close.get();
+    if (close != nullptr && close->IsInteractable() && IsTopmost(close) && hud::TakeBackKey()) close->Press();
+  }
+}
 
 SkinItem* SkinPanel::currentItem() const { return curSkinItem.get(); }
 bool SkinPanel::isUnlocking() const { return static_cast<bool>(unlockWinner_); }
@@ -63,6 +100,12 @@ void SkinPanel::OnEnable() {
   StartRoutine(ShowItem());
   CheckCommonButtonShow();
   CheckRareButtonShow();
+  // The skin in use is framed, whatever was framed when the shop last closed.
+  Init();
+  const int inUse = PlayerData::GetInstance()->CurSkinIndex();
+  if (!unlockWinner_ && inUse >= 0 && inUse < static_cast<int>(skinItems.size())) {
+    SetKuang(skinItems[static_cast<size_t>(inUse)].get());
+  }
 }
 
 void SkinPanel::OnDisable() {
@@ -122,15 +165,23 @@ void SkinPanel::OnClickBtnClose() {
       });
 }
 
-void SkinPanel::OnClickBtnUnlock500Skin() { Purchase(kCommonPrice, 0, kItemsPerPage); }
+void SkinPanel::OnClickBtnUnlock500Skin() { Purchase(btn_Unlock500Skin.get(), kCommonPrice, 0, kItemsPerPage); }
 
 void SkinPanel::OnClickBtnUnlock1000Skin() {
-  Purchase(kRarePrice, kItemsPerPage, PlayerData::maxSkinNum);
+  Purchase(btn_Unlock1000Skin.get(), kRarePrice, kItemsPerPage, PlayerData::maxSkinNum);
 }
 
-void SkinPanel::Purchase(int price, int startIndex, int endIndex) {
+void SkinPanel::Purchase(Button* button, int price, int startIndex, int endIndex) {
   PlayerData* data = PlayerData::GetInstance();
+  if (data->Coin() < price && button != nullptr && !unlockWinner_) {
+    // Not enough coins: the price shakes its head.
+    Tweens::Kill(button->transform(), true);
+    Tweens::PunchPosition(button->transform(), Vector3(24.0f, 0.0f, 0.0f), 0.4f, 8, 0.6f);
+    return;
+  }
   if (data->Coin() < price || unlockWinner_) return;
+  // The frame hops over the page of the kind bought, so the player sees it.
+  if (ViewScroll* pager = viewScroll.get()) pager->ShowPage(startIndex / kItemsPerPage);
   SetPurchasesUsable(false);  // until the frame has stopped
   data->SetCoin(data->Coin() - price);
   unlockPrice_ = price;

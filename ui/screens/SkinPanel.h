@@ -38,6 +38,9 @@ class SkinPanel : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // The back key closes the shop as its close button does; prices the
+  // player cannot pay look so.
+  void Update() override;
 
   // Sets the shop up once; later calls do nothing.
   void Init();
@@ -61,7 +64,7 @@ class SkinPanel : public engine::Component {
   void CheckRareButtonShow();
   bool CheckAllSkinUnlocked(int startIndex, int endIndex) const;
   engine::Routine UnlockRandomSkin(int startIndex, int endIndex);
-  void Purchase(int price, int startIndex, int endIndex);
+  void Purchase(engine::Button* button, int price, int startIndex, int endIndex);
   void SetPurchasesUsable(bool usable);
   // Ends a purchase: unlocks the winner, frees the buttons, re-checks them.
   void FinishUnlock();

@@ -51,8 +51,13 @@ void ViewScroll::Release(float x) {
   if (!pressed_) return;  // a press that both handlers report turns at most one page
   pressed_ = false;
   const float d = x - startXPos;
-  if (std::fabs(d) > kSwipeThreshold) curScollIndex += d > 0.0f ? -1 : 1;  // right shows the page before
-  curScollIndex = std::clamp(curScollIndex, 0, std::max(0, scrollItemNum - 1));
+  int page = curScollIndex;
+  if (std::fabs(d) > kSwipeThreshold) page += d > 0.0f ? -1 : 1;  // right shows the page before
+  ShowPage(page);
+}
+
+void ViewScroll::ShowPage(int index) {
+  curScollIndex = std::clamp(index, 0, std::max(0, scrollItemNum - 1));
   if (selectedImagesParent) UpdateSelectedImages();
   ScrollRect* scroll = scrollRect.get();
   if (scroll == nullptr || scrollItemNorPos.empty()) return;

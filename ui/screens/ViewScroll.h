@@ -33,6 +33,9 @@ class ViewScroll : public engine::Component,
   void OnBeginDrag(const engine::PointerEventData& e) override;
   void OnEndDrag(const engine::PointerEventData& e) override;
 
+  // Turns to that page (clamped to the pages there are).
+  void ShowPage(int index);
+
  private:
   void Release(float x);
   void UpdateSelectedImages();

@@ -379,3 +379,39 @@ TEST_F(MachineTest, LeavingDuringADrawStillPays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The back key leaves the machine as its cross does: on to the next level.
+TEST_F(MachineTest, TheBackKeyLeavesTheMachine) {
+  StartScene(2);
+  OpenMachine();
+  ASSERT_TRUE(Panel("PrizeMachinePanel")->activeSelf());
+  Input::InjectKey(KeyCode::Escape, true);
+  Frames(1);
+  Input::InjectKey(KeyCode::Escape, false);
+  Run(0.2f);
+  EXPECT_FALSE(Panel("PrizeMachinePanel")->activeSelf());
+}
+
+// Out of diamonds with no video ready: the box holds its caption and the
+// decline, with no empty band where "+3" would be.
+TEST_F(MachineTest, OutOfDiamondsWithNoVideoTheBoxHasNoEmptyBand) {
+  float heights[2] = {0.0f, 0.0f};
+  for (bool video : {true, false}) {
+    SCOPED_TRACE(video ? "a video is ready" : "no video");
+    StartScene(2);
+    if (video) LoadAllAds();
+    OpenMachine();
+    for (int i = 0; i < 3; ++i) Draw();
+    Run(1.5f);
+    ASSERT_TRUE(Visible(panel->noDiamond.get()));
+    EXPECT_EQ(Visible(panel->btn_GetDiamonds.get()), video);
+    heights[video ? 1 : 0] = panel->noDiamond->GetComponent<RectTransform>()->rect().height;
+    TearDown();
+    SetUp();
+  }
+  EXPECT_LT(heights[0] + 100.0f, heights[1]);
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 // The skin shop: purchases, the hopping frame, paging and closing.
 #include "ScreensFixture.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "ui/screens/ViewScroll.h"
 
 #include <set>
 #include <string>
@@ -280,6 +282,93 @@ TEST_F(ShopTest, GetCoinsOfferedWithAVideoReady) {
   WatchVideo();
   EXPECT_EQ(Coins(), 150);
   EXPECT_TRUE(Visible(getCoin));
+}
+
+}  // namespace
+
+namespace {
+
+// The back key (Esc, a phone's back button) closes the shop as its cross does.
+void PressBack() {
+  Input::InjectKey(KeyCode::Escape, true);
+  ScreensTest::Frames(1);
+  Input::InjectKey(KeyCode::Escape, false);
+  ScreensTest::Frames(1);
+}
+
+TEST_F(ShopTest, TheBackKeyClosesTheShop) {
+  StartScene(2);
+  OpenShop();
+  ASSERT_TRUE(Panel("SkinPanel")->activeSelf());
+  PressBack();
+  Run(0.6f);
+  EXPECT_FALSE(Panel("SkinPanel")->activeSelf());
+}
+
+// Whatever was framed when the shop last closed, it opens with the skin in use
+// framed (the prize machine may have put on another one meanwhile).
+TEST_F(ShopTest, TheSkinInUseIsFramedWhenTheShopOpens) {
+  StartScene(2, 0, {3, 8});
+  for (int inUse : {3, 8, 0}) {
+    SCOPED_TRACE(inUse);
+    PlayerData::GetInstance()->SetCurSkinIndex(inUse);
+    OpenShop();
+    EXPECT_EQ(Framed(), inUse);
+    Tap(shop->btn_Close.get());
+    Run(0.6f);
+    ASSERT_FALSE(Panel("SkinPanel")->activeSelf());
+  }
+}
+
+// A price the player cannot pay is shown faded, and a tap on it shakes it
+// instead of doing nothing; one that can be paid looks as usual.
+TEST_F(ShopTest, APriceThePlayerCannotPayLooksSoAndShakesWhenTapped) {
+  StartScene(2, 700);
+  OpenShop();
+  auto alpha = [](const Button* b) {
+    const auto* group = b->GetComponent<CanvasGroup>();
+    return group != nullptr ? group->alpha() : 1.0f;
+  };
+  EXPECT_FLOAT_EQ(alpha(shop->btn_Unlock500Skin.get()), 1.0f);
+  EXPECT_LT(alpha(shop->btn_Unlock1000Skin.get()), 0.6f);
+  Transform* rare = shop->btn_Unlock1000Skin->transform();
+  const Vector3 rest = rare->localPosition();
+  Tap(shop->btn_Unlock1000Skin.get());
+  Frames(3);
+  EXPECT_GT(Vector3::Distance(rare->localPosition(), rest), 1.0f) << "it shakes";
+  Run(0.6f);
+  EXPECT_TRUE(Approximately(rare->localPosition(), rest)) << "and comes back to rest";
+  EXPECT_EQ(PlayerData::GetInstance()->Coin(), 700);
+  PlayerData::GetInstance()->SetCoin(1000);
+  Frames(1);
+  EXPECT_FLOAT_EQ(alpha(shop->btn_Unlock1000Skin.get()), 1.0f);
+}
+
+// A purchase made while the other kind's page is shown turns to the page
+// whose cells the frame hops over.
+TEST_F(ShopTest, APurchaseShowsThePageItIsMadeOn) {
+  struct Case {
+    const char* what;
+    int coins;
+    bool rare;
+    int page;
+  };
+  const Case cases[] = {{"rare from the first page", 1000, true, 1}, {"common from the first page", 500, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartScene(2, c.coins);
+    OpenShop();
+    auto* pager = shop->transform()->Find("SkinScrowView")->gameObject()->GetComponent<ViewScroll>();
+    ASSERT_NE(pager, nullptr);
+    ASSERT_EQ(pager->curScollIndex, 0);
+    Tap(c.rare ? shop->btn_Unlock1000Skin.get() : shop->btn_Unlock500Skin.get());
+    EXPECT_TRUE(shop->isUnlocking());
+    EXPECT_EQ(pager->curScollIndex, c.page);
+    float seconds = 0.0f;
+    HopsUntilUnlocked(&seconds);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace
