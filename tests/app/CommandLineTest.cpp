@@ -76,6 +76,13 @@ TEST(CommandLine, GoodForms) {
       {"-h", [](const Options& o) { return o.help; }},
       {"--version", [](const Options& o) { return o.version; }},
       {"--levels 1 --levels 5", [](const Options& o) { return o.levels == 5; }},
+      // Small values in range are values, not errors.
+      {"--ad-fill 1e-50", [](const Options& o) { return o.adFill && *o.adFill >= 0.0f && *o.adFill < 1e-30f; }},
+      {"--ad-video 1e-50", [](const Options& o) { return o.adVideo && *o.adVideo > 0.0f; }},
+      {"--ad-latency=0.000001", [](const Options& o) { return o.adLatency && *o.adLatency > 0.0f; }},
+      // A value that looks like a flag is still a value when joined with '='.
+      {"--data-dir=--headless", [](const Options& o) { return o.dataDir == "--headless" && !o.headless; }},
+      {"--report - --headless", [](const Options& o) { return o.report == "-" && o.headless; }},
   };
   for (const Good& c : cases) {
     ParseResult r = ParseCommandLine(Split(c.line));
@@ -116,6 +123,14 @@ TEST(CommandLine, BadFormsGiveOneClearLine) {
       {"--screenshot 5:", "morph-runner: --screenshot expects FRAME:PATH with a frame number of 1 or more, got '5:'"},
       {"--report=", "morph-runner: --report expects a file or '-', got ''"},
       {"--data-dir=", "morph-runner: --data-dir expects a folder, got ''"},
+      // The next word is a flag, not a value.
+      {"--data-dir --headless",
+       "morph-runner: --data-dir needs a value, not the flag '--headless' (use --data-dir=VALUE for a value like that)"},
+      {"--report --levels 3",
+       "morph-runner: --report needs a value, not the flag '--levels' (use --report=VALUE for a value like that)"},
+      {"--seed -h", "morph-runner: --seed needs a value, not the flag '-h' (use --seed=VALUE for a value like that)"},
+      {"--ad-fill -1e-50", "morph-runner: --ad-fill expects a number from 0 to 1, got '-1e-50'"},
+      {"--ad-latency 1e400", "morph-runner: --ad-latency expects a number of seconds from 0 to 3600, got '1e400'"},
       {"--fly", "morph-runner: unknown flag '--fly' (try --help)"},
       {"--fly=high", "morph-runner: unknown flag '--fly' (try --help)"},
       {"levels", "morph-runner: unexpected argument 'levels' (try --help)"},
