@@ -44,9 +44,7 @@ void BM_SaveOnGameThread(benchmark::State& state) {
       Fill(store, ++coins);
       benchmark::DoNotOptimize(queue ? store.Queue() : store.Flush(engine::PrefStore::Retry::Now));
     }
-    state.PauseTiming();
-    store.WaitForWriter();
-    state.ResumeTiming();
+    store.WaitForWriter();  // after the timed loop
   }
   std::filesystem::remove_all(dir);
   state.SetLabel(state.range(0) == 1 ? "queued to the writer" : "waits for the disk");
