@@ -149,7 +149,7 @@ AdNetworkSettings ResolveAdNetwork(const Options& options, const Settings& setti
   out.latency = Pick(options.adLatency, settings, "adLatency", defaults.latency, 0.0f, 3600.0f);
   out.fail = Pick(options.adFail, settings, "adFail", defaults.fail, 0.0f, 1.0f);
   out.silent = Pick(options.adSilent, settings, "adSilent", defaults.silent, 0.0f, 1.0f);
-  out.video = Pick(options.adVideo, settings, "adVideo", defaults.video, 0.001f, 3600.0f);
+  out.video = Pick(options.adVideo, settings, "adVideo", defaults.video, 0.001f, kMaxAdVideoSeconds);
   return out;
 }
 

@@ -180,8 +180,8 @@ const std::vector<ValueFlag>& ValueFlags() {
        }},
       {"--ad-video",
        [](const std::string& f, const std::string& v, Options& o) {
-         auto x = ParseFloat(v, 0.0f, 3600.0f, true);
-         if (!x) return Expects(f, "a number of seconds above 0, at most 3600", v);
+         auto x = ParseFloat(v, 0.0f, kMaxAdVideoSeconds, true);
+         if (!x) return Expects(f, "a number of seconds above 0, at most 150 (the longest video a run can wait for)", v);
          o.adVideo = *x;
          return std::string();
        }},
@@ -290,7 +290,7 @@ Opens the game in a window. Options:
   --ad-latency SECONDS    delay before the ad network answers
   --ad-fail F             share of ad requests that fail, 0 to 1
   --ad-silent F           share of ad requests that never answer, 0 to 1
-  --ad-video SECONDS      length of a rewarded video
+  --ad-video SECONDS      length of a rewarded video (at most 150)
   --help                  show this text
   --version               show the version
 
