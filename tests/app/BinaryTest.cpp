@@ -240,6 +240,7 @@ TEST_F(BinaryTest, OutputsThatWouldHurtTheSaveExitTwo) {
       {"--report", (root_ / "link.json").string()},
       {"--screenshot", "5:" + (data / "prefs.json").string()},
       {"--screenshot", "5:" + (data / "settings.json").string()},
+      {"--record", (data / "analytics.jsonl").string()},
       {"--report", (root_ / "no-such-folder" / "r.json").string()},
       {"--report", root_.string()},
   };
