@@ -90,9 +90,6 @@ void StartScene(const Options& options, const Settings& settings) {
 // Asks for each screenshot during its frame, so that frame's capture writes it.
 int HookScreenshots(const Options& options) {
   if (options.screenshots.empty()) return 0;
-  if (!options.record.empty() && IsOwnFile(data, options.record)) {
-    return "--record '" + options.record + "' would overwrite the game's own file in " + data.string();
-  }
   for (const ScreenshotRequest& shot : options.screenshots) {
     if (options.frames && shot.frame > *options.frames) {
       engine::Log::Warn("--screenshot {}:{} comes after the last frame ({}) and will not be taken",
