@@ -66,6 +66,7 @@ TEST(CommandLine, GoodForms) {
        }},
       {"--window 720x1280",
        [](const Options& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }},
+      {"--unpaced", [](const Options& o) { return o.unpaced; }},
       {"--scene ad-test", [](const Options& o) { return o.scene == "ad-test"; }},
       {"--scene=native-test", [](const Options& o) { return o.scene == "native-test"; }},
       {"--ad-fill 0.25 --ad-fail=1 --ad-silent 0",
@@ -83,6 +84,11 @@ TEST(CommandLine, GoodForms) {
       // A value that looks like a flag is still a value when joined with '='.
       {"--data-dir=--headless", [](const Options& o) { return o.dataDir == "--headless" && !o.headless; }},
       {"--report - --headless", [](const Options& o) { return o.report == "-" && o.headless; }},
+      {"--record run.replay --seed 3",
+       [](const Options& o) { return o.record == "run.replay" && o.seed == 3u && o.replay.empty(); }},
+      // A replay may say where its report goes, where it runs, and whether in a window.
+      {"--replay=run.replay --headless --report - --data-dir /tmp/r",
+       [](const Options& o) { return o.replay == "run.replay" && o.headless && o.report == "-" && o.dataDir == "/tmp/r"; }},
   };
   for (const Good& c : cases) {
     ParseResult r = ParseCommandLine(Split(c.line));
@@ -142,6 +148,13 @@ TEST(CommandLine, BadFormsGiveOneClearLine) {
        "morph-runner: --screenshot needs a window and cannot be used with --headless"},
       {"--screenshot 10:a.png --headless",
        "morph-runner: --screenshot needs a window and cannot be used with --headless"},
+      {"--record=", "morph-runner: --record expects a file, got ''"},
+      {"--replay", "morph-runner: --replay needs a value (try --help)"},
+      // The run's seed, limits, play and ad network come from the replay file.
+      {"--replay r --seed 3", "morph-runner: --replay takes the run's flags from its file; drop --seed"},
+      {"--autoplay --replay r", "morph-runner: --replay takes the run's flags from its file; drop --autoplay"},
+      {"--replay r --ad-fill=0.5", "morph-runner: --replay takes the run's flags from its file; drop --ad-fill"},
+      {"--replay r --record s", "morph-runner: --replay takes the run's flags from its file; drop --record"},
   };
   for (const Bad& c : cases) {
     ParseResult r = ParseCommandLine(Split(c.line));
@@ -161,9 +174,9 @@ TEST(CommandLine, ArgvFormSkipsTheProgramName) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   std::string usage = UsageText();
   for (const char* flag : {"--headless", "--autoplay", "--levels", "--frames", "--seed",
-                           "--data-dir", "--report", "--screenshot", "--window", "--scene",
+                           "--data-dir", "--report", "--screenshot", "--window", "--unpaced", "--scene",
                            "--ad-fill", "--ad-latency", "--ad-fail", "--ad-silent", "--ad-video",
-                           "--help", "--version"}) {
+                           "--record", "--replay", "--help", "--version"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
   EXPECT_EQ(VersionText().rfind("morph-runner ", 0), 0u);
