@@ -4,6 +4,7 @@
 // whenever the level, the balance or the skins change; and the current
 // level's values.
 #include "engine/core/Event.h"
+#include "game/Const.h"
 
 #include <memory>
 #include <string>
@@ -61,6 +62,12 @@ class PlayerData {
 
   int DiamondNum = 0;
 
+  // The drag hint shows until the player has shaped the body through
+  // Const::DragHintWalls walls; each such wall is stored at once.
+  bool DragHintDue() const { return dragHintWalls < Const::DragHintWalls; }
+  int DragHintWallsPassed() const { return dragHintWalls; }
+  void NoteShapedWall();
+
   void ResetChaseItemNum();
   void OnLevelBegin();
   void Save();
@@ -82,6 +89,7 @@ class PlayerData {
   int curColledctedChaseItemId = 0;
   bool levelAtLimitSaid_ = false;
   bool coinAtLimitSaid_ = false;
+  int dragHintWalls = 0;
 
   static std::unique_ptr<PlayerData> Instance;
 };
