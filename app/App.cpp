@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DesktopShell.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/HeadlessShell.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/QuitSignals.h"
@@ -115,6 +116,40 @@ void EndRun(long frames) {
   engine::Engine::Instance().Reset();
 }
 
+// The files the game keeps in its data folder (and the names of those it
+// writes beside the preferences): no output flag may point at one of them.
+bool IsOwnFile(const std::filesystem::path& data, const std::filesystem::path& output) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path where = fs::weakly_canonical(fs::absolute(output, ec), ec);
+  const fs::path folder = fs::weakly_canonical(fs::absolute(data, ec), ec);
+  for (const char* name : {"prefs.json", "settings.json", "analytics.jsonl", "log.txt", engine::FolderLock::kFileName}) {
+    const fs::path own = folder / name;
+    if (where == own) return true;
+    // Another name for the same file (a link).
+    std::error_code same;
+    if (fs::equivalent(output, data / name, same) && !same) return true;
+  }
+  // The preferences' temporaries and the unreadable files moved aside.
+  return where.parent_path() == folder && where.filename().string().rfind("prefs.json", 0) == 0;
+}
+
+// "" when no output flag points at the game's own files, else the line to print.
+std::string CheckOutputs(const Options& options, const std::filesystem::path& data) {
+  if (!options.report.empty() && options.report != "-" && IsOwnFile(data, options.report)) {
+    return "--report '" + options.report + "' would overwrite the game's own file in " + data.string();
+  }
+  if (!options.record.empty() && IsOwnFile(data, options.record)) {
+    return "--record '" + options.record + "' would overwrite the game's own file in " + data.string();
+  }
+  for (const ScreenshotRequest& shot : options.screenshots) {
+    if (IsOwnFile(data, shot.path)) {
+      return "--screenshot '" + shot.path + "' would overwrite the game's own file in " + data.string();
+    }
+  }
+  return "";
+}
+
 // Written straight to disk: scripts wait for this line before they signal us.
 void LogRunning(const char* where) {
   engine::Log::Info("running {}", where);
@@ -130,7 +165,7 @@ AdNetworkSettings ResolveAdNetwork(const Options& options, const Settings& setti
   out.latency = Pick(options.adLatency, settings, "adLatency", defaults.latency, 0.0f, 3600.0f);
   out.fail = Pick(options.adFail, settings, "adFail", defaults.fail, 0.0f, 1.0f);
   out.silent = Pick(options.adSilent, settings, "adSilent", defaults.silent, 0.0f, 1.0f);
-  out.video = Pick(options.adVideo, settings, "adVideo", defaults.video, 0.001f, 3600.0f);
+  out.video = Pick(options.adVideo, settings, "adVideo", defaults.video, 0.001f, kMaxAdVideoSeconds);
   return out;
 }
 
@@ -251,10 +286,26 @@ int App::Run(const Options& given) {
                  "use --data-dir\n";
     return kExitFailure;
   }
+  if (std::string bad = CheckOutputs(options, data); !bad.empty()) {
+    std::cerr << "morph-runner: " << bad << '\n';
+    return kExitUsage;
+  }
+  if (std::string bad = autoplay::Session::CheckReportFile(options); !bad.empty()) {
+    std::cerr << "morph-runner: " << bad << '\n';
+    return kExitUsage;
+  }
   std::string why = engine::Paths::EnsureFolder(data);
   if (!why.empty()) {
     std::cerr << "morph-runner: cannot create the data folder '" << data.string() << "' (" << why
               << ")\n";
+    return kExitFailure;
+  }
+  // Before anything in the folder is touched: a second game here would undo
+  // this one's progress.
+  engine::FolderLock lock;
+  const engine::FolderLock::Result locked = lock.Acquire(data, why);
+  if (locked == engine::FolderLock::Result::InUse) {
+    std::cerr << "morph-runner: " << why << '\n';
     return kExitFailure;
   }
   if (recording) {
@@ -268,6 +319,8 @@ int App::Run(const Options& given) {
   engine::Paths::SetDataFolder(data);
   engine::Log::Init((data / "log.txt").string());
   engine::Log::Info("{} in {}", VersionText(), data.string());
+  // Where no lock file can be made, no game can save either: nothing to guard.
+  if (locked == engine::FolderLock::Result::Unavailable) engine::Log::Warn("{}; playing on without it", why);
   if (recording) engine::Log::Info("replaying {}", options.replay);
 
   Settings settings = Settings::Load(data / "settings.json");

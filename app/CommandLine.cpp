@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -40,14 +41,26 @@ std::optional<T> ParseInteger(std::string_view text, T min, T max) {
 
 std::optional<float> ParseFloat(std::string_view text, float min, float max, bool minExclusive) {
   if (text.empty() || text.front() == '+') return std::nullopt;
-  float value = 0.0f;
+  // Read as a double: a tiny value such as 1e-50 is in range, not an error.
+  double value = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+  if (ec == std::errc::result_out_of_range && end == text.data() + text.size()) {
+    // Too large, or so small that even a double has no room for it.
+    const double rough = std::strtod(std::string(text).c_str(), nullptr);
+    if (std::isinf(rough) || text.front() == '-') return std::nullopt;
+    value = std::numeric_limits<double>::denorm_min();
+  } else if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
-  if (value < min || value > max || (minExclusive && value == min)) return std::nullopt;
-  return value;
+  if (value < min || value > max || (minExclusive && value <= min)) return std::nullopt;
+  float narrow = static_cast<float>(value);
+  // Above the bound but too small for a float: the smallest one, not the bound.
+  if (value > 0.0 && narrow <= min) narrow = std::nextafter(min, max);
+  return narrow;
 }
+
+// A word that is itself a flag is never taken as a flag's value.
+bool IsFlag(const std::string& word) { return word == "-h" || (word.size() > 2 && word.compare(0, 2, "--") == 0); }
 
 std::optional<AutoplayMode> ParseAutoplay(std::string_view text) {
   if (text == "best") return AutoplayMode::Best;
@@ -179,8 +192,8 @@ const std::vector<ValueFlag>& ValueFlags() {
        }},
       {"--ad-video",
        [](const std::string& f, const std::string& v, Options& o) {
-         auto x = ParseFloat(v, 0.0f, 3600.0f, true);
-         if (!x) return Expects(f, "a number of seconds above 0, at most 3600", v);
+         auto x = ParseFloat(v, 0.0f, kMaxAdVideoSeconds, true);
+         if (!x) return Expects(f, "a number of seconds above 0, at most 150 (the longest video a run can wait for)", v);
          o.adVideo = *x;
          return std::string();
        }},
@@ -235,7 +248,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     // The mode is optional; a following word is taken only if it is not a flag.
     if (flag == "--autoplay") {
       std::optional<std::string> mode = inlineValue;
-      if (!mode && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) mode = args[++i];
+      if (!mode && i + 1 < args.size() && !IsFlag(args[i + 1]) && args[i + 1].rfind("-", 0) != 0) mode = args[++i];
       if (!mode) {
         o.autoplay = AutoplayMode::Best;
         continue;
@@ -255,8 +268,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     std::string value;
     if (inlineValue) {
       value = *inlineValue;
-    } else if (i + 1 < args.size()) {
+    } else if (i + 1 < args.size() && !IsFlag(args[i + 1])) {
       value = args[++i];
+    } else if (i + 1 < args.size()) {
+      return fail(flag + " needs a value, not the flag '" + args[i + 1] + "' (use " + flag + "=VALUE for a value like that)");
     } else {
       return fail(flag + " needs a value (try --help)");
     }
@@ -302,7 +317,7 @@ Opens the game in a window. Options:
   --ad-latency SECONDS    delay before the ad network answers
   --ad-fail F             share of ad requests that fail, 0 to 1
   --ad-silent F           share of ad requests that never answer, 0 to 1
-  --ad-video SECONDS      length of a rewarded video
+  --ad-video SECONDS      length of a rewarded video (at most 150)
   --help                  show this text
   --version               show the version
 

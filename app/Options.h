@@ -10,6 +10,11 @@ namespace app {
 
 enum class AutoplayMode { Off, Best, Idle, Random };
 
+// The longest rewarded video the game can wait for: a run that begins no
+// level for 300 s is given up as stuck (the game's clock stands still while a
+// video plays, the watch's does not), and a level and its screens need the rest.
+constexpr float kMaxAdVideoSeconds = 150.0f;
+
 struct ScreenshotRequest {
   long frame = 0;  // taken after this many frames have been drawn
   std::string path;

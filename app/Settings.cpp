@@ -1,41 +1,57 @@
 #include "app/Settings.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <cstdint>
 
 namespace app {
 
 Settings Settings::Load(const std::filesystem::path& file) {
-  std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return Settings();
   const std::string name = file.string();
-  if (ec || status.type() != std::filesystem::file_type::regular) {
-    engine::Log::Warn("{} is not a readable file; using default settings", name);
+  std::string why;
+  // Never waits on a FIFO and never reads a device: only a regular file is read.
+  int fd = engine::Files::OpenRegular(file, O_RDONLY, why);
+  if (fd < 0) {
+    if (errno == ENOENT) return Settings();
+    engine::Log::Warn("{} is not a readable file ({}); using default settings", name, why);
     return Settings();
   }
-  auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    engine::Log::Warn("{} cannot be read ({}); using default settings", name, ec.message());
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    engine::Log::Warn("{} is {} bytes, over the {} byte limit; using default settings", name,
+                      static_cast<uint64_t>(st.st_size), kMaxFileBytes);
     return Settings();
   }
-  if (size > kMaxFileBytes) {
-    engine::Log::Warn("{} is {} bytes, over the {} byte limit; using default settings", name, size,
-                      kMaxFileBytes);
-    return Settings();
+  // One byte past the limit tells a file that grew meanwhile.
+  std::string text(kMaxFileBytes + 1, '\0');
+  size_t got = 0;
+  bool failed = false;
+  while (got < text.size()) {
+    ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
+  ::close(fd);
+  if (failed) {
     engine::Log::Warn("{} cannot be read; using default settings", name);
     return Settings();
   }
-  return Parse(text.str(), name);
+  if (got > kMaxFileBytes) {
+    engine::Log::Warn("{} is over the {} byte limit; using default settings", name, kMaxFileBytes);
+    return Settings();
+  }
+  text.resize(got);
+  return Parse(text, name);
 }
 
 Settings Settings::Parse(const std::string& text, const std::string& source) {

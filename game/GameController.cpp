@@ -128,7 +128,7 @@ void GameController::GetReward(const std::string&, const std::string& rewardType
     ShowPanel("RevivePanel", false);
   } else if (rewardType == Const::REWARD_GET150COIN) {
     PlayerData* data = PlayerData::GetInstance();
-    data->SetCoin(data->Coin() + 150);
+    data->AddCoin(150);
     if (EffectManager* fx = EffectManager::Instance.get()) fx->ShowCoinGetEffect(150);
   } else if (rewardType == Const::REWARD_GETDIAMONDS) {
     DiamondReward.Invoke();
@@ -136,7 +136,11 @@ void GameController::GetReward(const std::string&, const std::string& rewardType
     QuitupleCoinReward.Invoke();
   } else if (rewardType == Const::REWARD_GET_REWARDLEVEL_QUITUPLECOINS) {
     RewardLevelQuitupleCoins.Invoke();
+  } else {
+    return;
   }
+  const PlayerData* data = PlayerData::GetInstance();
+  engine::Log::Info("reward {} granted: {} coins, level {}", rewardType, data->Coin(), data->CurLevel);
 }
 
 void GameController::Revive() {

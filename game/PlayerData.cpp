@@ -6,6 +6,7 @@
 #include "game/Const.h"
 #include "game/GameEvents.h"
 
+#include <limits>
 #include <string>
 
 using engine::PlayerPrefs;
@@ -21,6 +22,10 @@ void PlayerData::ResetInstance() { Instance.reset(); }
 
 PlayerData::PlayerData() {
   CurLevel = PlayerPrefs::GetInt(Const::PLAYER_CURLEVEL, 1);
+  if (CurLevel < 1) {
+    engine::Log::Warn("saved {} was {}; playing level 1", Const::PLAYER_CURLEVEL, CurLevel);
+    CurLevel = 1;
+  }
   coin = PlayerPrefs::GetInt(Const::PLAYER_COIN, 0);
   if (coin < 0) {
     // Only a hand-edited or foreign file holds this; a balance below zero is never shown.
@@ -40,6 +45,7 @@ PlayerData::PlayerData() {
   for (int i = 1; i < maxSkinNum; ++i) {
     UnlockedSkinIndexs.push_back(PlayerPrefs::GetInt(Const::PLAYER_SKIN + std::to_string(i), 0));
   }
+  DropForeignSkinKeys();
   // Coins gained since the last save would be lost when the process ends
   // (a phone kills apps in the background): save on leaving, too. Added once
   // per process; the listeners reach whichever instance exists then.
@@ -62,10 +68,37 @@ PlayerData::PlayerData() {
 
 PlayerData::~PlayerData() = default;
 
+// Skin entries of skins that do not exist (a hand-edited or foreign file):
+// nothing would ever read them.
+void PlayerData::DropForeignSkinKeys() {
+  std::string dropped;
+  for (const std::string& key : PlayerPrefs::Keys()) {
+    if (key.rfind(Const::PLAYER_SKIN, 0) != 0) continue;
+    const std::string index = key.substr(Const::PLAYER_SKIN.size());
+    bool known = false;
+    for (int i = 0; i < maxSkinNum; ++i) known = known || index == std::to_string(i);
+    if (known) continue;
+    PlayerPrefs::DeleteKey(key);
+    dropped += (dropped.empty() ? "" : ", ") + key;
+  }
+  if (!dropped.empty()) engine::Log::Warn("saved entries of skins outside 0..11 dropped: {}", dropped);
+}
+
+int PlayerData::Grown(int value, int amount, const std::string& what, bool& said) {
+  int sum = 0;
+  if (!__builtin_add_overflow(value, amount, &sum)) return sum;
+  if (!said) {
+    said = true;
+    engine::Log::Warn("{} reached its largest value; it stays at {}", what, std::numeric_limits<int>::max());
+  }
+  return amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
 void PlayerData::SetCoin(int value) {
   if (value < 0) return;
   const int change = value - coin;
   coin = value;
+  Save();  // what was paid for is on its way to the disk at the end of this frame
   // Raised before the balance is shown, so a listener that also reads the
   // balance sees both agree.
   if (change > 0) GameEvents::CoinsPaidOut.Invoke(change);
@@ -73,8 +106,11 @@ void PlayerData::SetCoin(int value) {
   OnCoinChangedEvent.Invoke(value);
 }
 
+void PlayerData::AddCoin(int amount) { SetCoin(Grown(coin, amount, Const::PLAYER_COIN, coinAtLimitSaid_)); }
+
 void PlayerData::PickCoin() {
-  coin += 1;
+  coin = Grown(coin, 1, Const::PLAYER_COIN, coinAtLimitSaid_);
+  Save();
   OnCoinChangedEvent.Invoke(coin);
 }
 
@@ -132,6 +168,6 @@ void PlayerData::NoteShapedWall() {
 }
 
 void PlayerData::LevelFinish() {
-  CurLevel += 1;
+  CurLevel = Grown(CurLevel, 1, Const::PLAYER_CURLEVEL, levelAtLimitSaid_);
   Save();
 }

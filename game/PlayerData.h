@@ -1,10 +1,13 @@
 #pragma once
-// The player's state for the whole process: progress read from and written
-// to the preference store at fixed moments, and the current level's values.
+// The player's state for the whole process: progress read from the
+// preference store, and written back (queued for the disk within the frame)
+// whenever the level, the balance or the skins change; and the current
+// level's values.
 #include "engine/core/Event.h"
 #include "game/Const.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using OnIntegerValueChangedHandler = engine::Event<int>;
@@ -28,8 +31,11 @@ class PlayerData {
 
   int Coin() const { return coin; }
   // A negative balance is ignored: nothing stored, nothing raised. Any other
-  // change is a pay-out or a purchase (GameEvents::CoinsPaidOut, CoinsSpent).
+  // change is a pay-out or a purchase (GameEvents::CoinsPaidOut, CoinsSpent),
+  // and is saved at once.
   void SetCoin(int value);
+  // A pay-out of `amount` coins; the balance stops at the largest integer.
+  void AddCoin(int amount);
   // One coin from the track: raised as picked (by the body), not paid out.
   void PickCoin();
 
@@ -71,6 +77,9 @@ class PlayerData {
 
  private:
   PlayerData();
+  // `value` + `amount`, held at the largest integer (said once, in `said`).
+  static int Grown(int value, int amount, const std::string& what, bool& said);
+  void DropForeignSkinKeys();
 
   int coin = 0;
   int curLevelLife = 0;
@@ -78,6 +87,8 @@ class PlayerData {
   int maxChaseItemNum = 3;
   int curChaseItemIndex = 0;
   int curColledctedChaseItemId = 0;
+  bool levelAtLimitSaid_ = false;
+  bool coinAtLimitSaid_ = false;
   int dragHintWalls = 0;
 
   static std::unique_ptr<PlayerData> Instance;

@@ -47,15 +47,6 @@ bool IsEggPrize(int coins) {
   return coins == 10 || coins == 15 || coins == 30 || coins == 45 || coins == 50 || coins == 60;
 }
 
-long CountLines(const std::filesystem::path& file) {
-  if (file.empty()) return 0;
-  std::ifstream in(file);
-  long lines = 0;
-  std::string line;
-  while (std::getline(in, line)) ++lines;
-  return lines;
-}
-
 double PeakRssMb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -104,7 +95,7 @@ void RunReport::Attach() {
     timeoutsBefore_ = manager->stats.timeouts;
   }
   sdk::Analytics::Flush();
-  analyticsBefore_ = CountLines(sdk::Analytics::outputFile());
+  analyticsBefore_ = sdk::Analytics::LinesWritten();
   startUnscaled_ = lastBeginUnscaled_ = Time::unscaledTime;
 }
 
@@ -229,7 +220,8 @@ json RunReport::ToJson() const {
   PlayerData* data = PlayerData::GetInstance();
   GameAd* manager = GameAd::ins.get();
   sdk::Analytics::Flush();
-  const long analytics = CountLines(sdk::Analytics::outputFile()) - analyticsBefore_;
+  // The lines this run wrote, not the file's: it may hold a lot from earlier runs.
+  const long analytics = sdk::Analytics::LinesWritten() - analyticsBefore_;
 
   json panels = json::object();
   for (const auto& [name, count] : panelsShown_) panels[name] = count;

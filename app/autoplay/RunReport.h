@@ -99,7 +99,7 @@ class RunReport {
   int timeoutsBefore_ = 0;
   int rewardsGranted_ = 0;
 
-  // Analytics lines already in the file when the run began.
+  // Analytics lines written before the run began.
   long analyticsBefore_ = 0;
 };
 

@@ -1,9 +1,15 @@
 #include "app/autoplay/Session.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <random>
 
@@ -55,17 +61,64 @@ int Session::Finish(long frames) {
               << " minutes of game time; stopping after " << frames << " frames\n";
     engine::Log::Error("no level began in {} s of game time; the run is stuck", kNoProgressSeconds);
   }
+  bool written = true;
   if (!options_.report.empty()) {
-    const std::string text = report_->ToJson().dump(2);
+    const std::string text = report_->ToJson().dump(2) + "\n";
     if (options_.report == "-") {
-      std::cout << text << std::endl;
+      std::cout << text << std::flush;
+      written = static_cast<bool>(std::cout);
     } else {
-      std::ofstream out(options_.report, std::ios::trunc);
-      out << text << '\n';
-      if (!out) std::cerr << "morph-runner: cannot write the report to '" << options_.report << "'\n";
+      std::string why;
+      written = WriteReport(options_.report, text, why);
+      if (!written) std::cerr << "morph-runner: cannot write the report to '" << options_.report << "' (" << why << ")\n";
     }
   }
-  return noProgress_ ? kExitNoProgress : 0;
+  if (noProgress_) return kExitNoProgress;
+  return written ? 0 : 1;
+}
+
+namespace {
+
+// Opened without waiting (a FIFO nobody reads says so instead of hanging).
+int OpenReport(const std::string& path, int flags, std::string& why) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags, 0644);
+  if (fd < 0) {
+    why = errno == ENXIO ? "nothing reads from it" : std::strerror(errno);
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+bool Session::WriteReport(const std::string& path, const std::string& text, std::string& why) {
+  struct stat st {};
+  // A regular file is replaced whole; a pipe or terminal is written to as it is.
+  const bool regular = ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+  int fd = OpenReport(path, O_CREAT | (regular ? O_TRUNC : 0), why);
+  if (fd < 0) return false;
+  bool ok = engine::Files::WriteAll(fd, text.data(), text.size());
+  if (!ok) why = std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  return ok;
+}
+
+std::string Session::CheckReportFile(const app::Options& options) {
+  if (options.report.empty() || options.report == "-") return "";
+  struct stat st {};
+  const bool existed = ::stat(options.report.c_str(), &st) == 0;
+  if (existed && S_ISDIR(st.st_mode)) return "cannot write the report to '" + options.report + "' (it is a folder)";
+  std::string why;
+  int fd = OpenReport(options.report, O_CREAT, why);
+  if (fd < 0) return "cannot write the report to '" + options.report + "' (" + why + ")";
+  ::close(fd);
+  if (!existed) ::unlink(options.report.c_str());
+  return "";
 }
 
 }  // namespace autoplay

@@ -26,11 +26,17 @@ class Session {
   // For ShellLimits::stop: true ends the run.
   std::function<bool()> StopCondition();
   // After the frame loop, while the scene still exists: writes the report
-  // and returns the exit code (0, or 3 for a run that stopped making progress).
+  // and returns the exit code (0, 1 when the report could not be written, or
+  // 3 for a run that stopped making progress).
   int Finish(long frames);
+
+  // Before the run: "" when --report can be written, else why not. Leaves
+  // nothing behind that was not there.
+  static std::string CheckReportFile(const app::Options& options);
 
  private:
   bool ShouldStop();
+  static bool WriteReport(const std::string& path, const std::string& text, std::string& why);
 
   const app::Options& options_;
   std::unique_ptr<RunReport> report_;

@@ -1,14 +1,38 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Files.h"
+
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 #include <mutex>
 
 namespace engine::Log {
 namespace {
+
+// Appends to a descriptor opened by Files::OpenRegular. A failed write (a
+// full disk) loses that line only.
+class FileSink : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit FileSink(int fd) : fd_(fd) {}
+  ~FileSink() override { ::close(fd_); }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    Files::WriteAll(fd_, line.data(), line.size());
+  }
+  void flush_() override {}
+
+ private:
+  int fd_;
+};
 
 class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
  public:
@@ -61,14 +85,16 @@ spdlog::logger& Logger() { return *GetState().logger; }
 void Init(const std::string& logFilePath) {
   State& s = GetState();
   if (logFilePath.empty() || logFilePath == s.filePath) return;
-  try {
-    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFilePath, false);
-    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-    s.logger->sinks().push_back(file);
-    s.filePath = logFilePath;
-  } catch (const spdlog::spdlog_ex& e) {
-    s.logger->warn("cannot open log file {}: {}", logFilePath, e.what());
+  std::string why;
+  int fd = Files::OpenRegular(logFilePath, O_WRONLY | O_APPEND | O_CREAT, why);
+  if (fd < 0) {
+    s.logger->warn("cannot open log file {}: {}; logging to the terminal only", logFilePath, why);
+    return;
   }
+  auto file = std::make_shared<FileSink>(fd);
+  file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+  s.logger->sinks().push_back(file);
+  s.filePath = logFilePath;
 }
 
 void Flush() { GetState().logger->flush(); }

@@ -17,11 +17,13 @@ extern "C" void OnQuitSignal(int signal) {
 void Install() {
   std::signal(SIGINT, OnQuitSignal);
   std::signal(SIGTERM, OnQuitSignal);
+  std::signal(SIGHUP, OnQuitSignal);  // the terminal was closed
 }
 
 void Uninstall() {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
 }
 
 bool Requested() { return requested != 0; }

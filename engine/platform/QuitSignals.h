@@ -1,5 +1,5 @@
 #pragma once
-// SIGINT and SIGTERM ask for a clean quit instead of killing the process, so
+// SIGINT, SIGTERM and SIGHUP (a closed terminal) ask for a clean quit instead of killing the process, so
 // the preferences get flushed. The handler only sets a flag; the shells poll
 // it once a frame. A second signal kills as usual, in case the loop is stuck.
 namespace engine::QuitSignals {

@@ -15,6 +15,7 @@ struct State {
   bool warnedUnopened = false;
   bool bound = false;
   int frameHook = 0;
+  int pumpHook = 0;
   int pauseListener = 0;
   int quitListener = 0;
 };
@@ -38,11 +39,21 @@ void FlushOpen(PrefStore::Retry retry) {
   if (S().open) S().open->Flush(retry);
 }
 
+void QueueOpen() {
+  if (S().open) S().open->Queue(PrefStore::Retry::Throttled);
+}
+
+// Where there is no writer thread, the save runs here, after the frame.
+void PumpOpen() {
+  if (S().open) S().open->worker().RunPending();
+}
+
 void Unbind() {
   State& s = S();
   if (!s.bound) return;
   Engine& engine = Engine::Instance();
   engine.RemoveHook(s.frameHook);
+  engine.RemoveHook(s.pumpHook);
   engine.applicationPause.Remove(s.pauseListener);
   engine.applicationQuit.Remove(s.quitListener);
   s.bound = false;
@@ -73,6 +84,11 @@ void PlayerPrefs::SetInt(const std::string& key, int value) { Current().SetInt(k
 bool PlayerPrefs::HasKey(const std::string& key) { return Current().HasKey(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Current().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Current().DeleteAll(); }
+std::vector<std::string> PlayerPrefs::Keys() { return Current().Keys(); }
+
+void PlayerPrefs::WaitForWriter() {
+  if (S().open) S().open->WaitForWriter();
+}
 
 bool PlayerPrefs::Save() {
   State& s = S();
@@ -88,8 +104,10 @@ void PlayerPrefs::BindToEngine() {
   State& s = S();
   if (s.bound) return;
   Engine& engine = Engine::Instance();
-  // Flush is a no-op unless something changed, so this costs nothing most frames.
-  s.frameHook = engine.AddHook(FramePhase::FrameEnd, [] { FlushOpen(PrefStore::Retry::Throttled); });
+  // Queue is a no-op unless something changed, so this costs nothing most
+  // frames; when it does, the frame only copies the values.
+  s.frameHook = engine.AddHook(FramePhase::FrameEnd, [] { QueueOpen(); });
+  s.pumpHook = engine.AddHook(FramePhase::FrameEnd, [] { PumpOpen(); }, 1000000);
   // A paused phone app may be killed without another word, so save right away.
   s.pauseListener = engine.applicationPause.Add([](bool) { FlushOpen(PrefStore::Retry::Now); });
   s.quitListener = engine.applicationQuit.Add([] { FlushOpen(PrefStore::Retry::Now); });

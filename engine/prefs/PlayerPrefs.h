@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,12 +22,17 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  // Flushes now if anything changed (after a failed save, not before the retry
-  // wait is over); false when nothing was saved or nothing is open.
+  static std::vector<std::string> Keys();
+  // Saves now if anything changed and waits until it is on disk (after a
+  // failed save, not before the retry wait is over); false when nothing was
+  // saved or nothing is open.
   static bool Save();
+  // Waits until what was queued is on disk (tests).
+  static void WaitForWriter();
 
-  // Flushes at the end of every frame that changed something, and on
-  // application pause and quit. Call once after Open; calling again is harmless.
+  // Queues a save at the end of every frame that changed something (the
+  // frame does not wait for it), and saves and waits on application pause
+  // and quit. Call once after Open; calling again is harmless.
   static void BindToEngine();
 
   // The open store, or nullptr.

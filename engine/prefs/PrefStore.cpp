@@ -7,21 +7,22 @@
 
 namespace engine {
 
-PrefStore::PrefStore(std::filesystem::path file)
-    : file_(std::move(file)), clock_([] { return std::chrono::steady_clock::now(); }) {}
+PrefStore::PrefStore(std::filesystem::path file, std::unique_ptr<Worker> worker)
+    : file_(std::move(file)), clock_([] { return std::chrono::steady_clock::now(); }), worker_(std::move(worker)) {}
+
+PrefStore::~PrefStore() { worker_->WaitIdle(); }
 
 void PrefStore::Load() {
+  worker_->WaitIdle();
+  Collect();
   values_.clear();
+  used_.clear();
   dirty_ = false;
   protectFile_ = false;
 
-  // A crash between writing and renaming leaves this behind; the real file is
-  // still the last good one.
-  std::error_code ec;
-  const std::filesystem::path tmp = prefs_file::TempPathFor(file_);
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(tmp, ec))) {
-    std::filesystem::remove(tmp, ec);
-  }
+  // A crash between writing and renaming leaves these behind; the real file
+  // is still the last good one.
+  prefs_file::RemoveLeftoverTemps(file_);
 
   prefs_file::ReadResult read = prefs_file::Read(file_);
   switch (read.status) {
@@ -58,12 +59,14 @@ void PrefStore::Load() {
 }
 
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
+  used_.insert(key);
   auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;
 }
 
 void PrefStore::SetInt(const std::string& key, int value) {
   auto [it, inserted] = values_.try_emplace(key, value);
+  if (inserted) used_.insert(key);
   if (!inserted) {
     if (it->second == value) return;
     it->second = value;
@@ -71,7 +74,10 @@ void PrefStore::SetInt(const std::string& key, int value) {
   dirty_ = true;
 }
 
-bool PrefStore::HasKey(const std::string& key) const { return values_.contains(key); }
+bool PrefStore::HasKey(const std::string& key) const {
+  used_.insert(key);
+  return values_.contains(key);
+}
 
 void PrefStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) > 0) dirty_ = true;
@@ -83,37 +89,125 @@ void PrefStore::DeleteAll() {
   dirty_ = true;
 }
 
-bool PrefStore::Flush(Retry retry) {
-  if (!dirty_) return true;
-  if (protectFile_) return false;
-  const auto now = clock_();
-  if (retry == Retry::Throttled && hasFailed_ && now - lastFailure_ < kRetryInterval) return false;
+std::vector<std::string> PrefStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  return keys;
+}
 
+void PrefStore::Collect() {
+  uint64_t finished = 0;
+  bool ok = true;
   std::string error;
-  std::string text = prefs_file::Serialize(values_);
-  bool ok = false;
-  if (text.size() > prefs_file::kMaxBytes) {
-    // It could never be read back; keep the last file that can.
-    error = "the preferences would exceed 1 MiB";
-  } else {
-    ok = prefs_file::WriteAtomically(file_, text, error);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (finished_ == collected_) return;
+    finished = finished_;
+    ok = finishedOk_;
+    error = finishedError_;
   }
-
+  collected_ = finished;
   if (!ok) {
-    hasFailed_ = true;
-    lastFailure_ = now;
-    if (!failureLogged_) {
-      failureLogged_ = true;
-      Log::Error("could not save preferences to {}: {}; keeping them in memory and retrying",
-                 file_.string(), error);
-    }
-    return false;
+    // Only the newest snapshot matters: a newer one may still be on its way.
+    if (finished == queued_) dirty_ = true;
+    NoteFailure(error);
+    return;
   }
   if (failureLogged_) Log::Info("saved preferences to {} again", file_.string());
   hasFailed_ = false;
   failureLogged_ = false;
+}
+
+void PrefStore::NoteFailure(const std::string& error) {
+  hasFailed_ = true;
+  lastFailure_ = clock_();
+  if (failureLogged_) return;
+  failureLogged_ = true;
+  Log::Error("could not save preferences to {}: {}; keeping them in memory and retrying", file_.string(), error);
+}
+
+bool PrefStore::TextForDisk(std::string& text, std::string& error) {
+  text = prefs_file::Serialize(values_);
+  if (text.size() <= prefs_file::kMaxBytes) return true;
+  // Keys from elsewhere that nothing here reads or writes: without them the
+  // file stays one that can be read back.
+  std::vector<std::string> foreign;
+  for (const auto& [key, value] : values_) {
+    if (!used_.contains(key)) foreign.push_back(key);
+  }
+  if (!foreign.empty()) {
+    for (const std::string& key : foreign) values_.erase(key);
+    if (!droppedLogged_) {
+      droppedLogged_ = true;
+      Log::Warn("preferences file {} would exceed 1 MiB; dropped {} entries the game does not use (such as '{}')",
+                file_.string(), foreign.size(), foreign.front());
+    }
+    text = prefs_file::Serialize(values_);
+    if (text.size() <= prefs_file::kMaxBytes) return true;
+  }
+  // It could never be read back; keep the last file that can.
+  error = "the preferences would exceed 1 MiB";
+  return false;
+}
+
+bool PrefStore::Queue(Retry retry) {
+  Collect();
+  if (!dirty_) return true;
+  if (protectFile_) return false;
+  if (retry == Retry::Throttled && hasFailed_ && clock_() - lastFailure_ < kRetryInterval) return false;
+
+  std::string text, error;
+  if (!TextForDisk(text, error)) {
+    NoteFailure(error);
+    return false;
+  }
+  const uint64_t snapshot = ++queued_;
+  bool post = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waitingText_ = std::move(text);
+    waiting_ = snapshot;
+    post = !jobPosted_;
+    jobPosted_ = true;
+  }
+  if (post) worker_->Post([this] { WriteWaiting(); });
   dirty_ = false;
   return true;
+}
+
+bool PrefStore::Flush(Retry retry) {
+  const bool queued = Queue(retry);
+  worker_->WaitIdle();
+  Collect();
+  return queued && !dirty_;
+}
+
+void PrefStore::WaitForWriter() {
+  worker_->WaitIdle();
+  Collect();
+}
+
+void PrefStore::WriteWaiting() {
+  for (;;) {
+    std::string text;
+    uint64_t snapshot = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (waiting_ == taken_) {
+        jobPosted_ = false;
+        return;
+      }
+      text = std::move(waitingText_);
+      snapshot = taken_ = waiting_;
+    }
+    std::string error;
+    const bool ok = prefs_file::WriteAtomically(file_, text, error);
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = snapshot;
+    finishedOk_ = ok;
+    finishedError_ = std::move(error);
+  }
 }
 
 }  // namespace engine

@@ -1,12 +1,21 @@
 #pragma once
 // Integer preferences by string key, kept in memory and saved to one JSON
-// file. Writes only mark the store dirty; Flush saves, atomically, and only
-// when something changed. Outside trouble (a broken file, a full or read-only
-// disk) is logged once and never loses what is in memory.
+// file. Writes only mark the store dirty; Queue hands a copy of what changed
+// to a background writer and returns at once, Flush also waits for it. Each
+// save is atomic, and saves reach the disk in the order they were made; one
+// made while the writer is busy replaces an older one still waiting, so only
+// the newest state is ever written next. Outside trouble (a broken file, a full
+// or read-only disk) is logged once and never loses what is in memory.
+#include "engine/core/Worker.h"
+
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -21,7 +30,12 @@ class PrefStore {
 
   enum class Retry { Throttled, Now };
 
-  explicit PrefStore(std::filesystem::path file);
+  // The worker runs the writes (by default a thread of its own).
+  explicit PrefStore(std::filesystem::path file, std::unique_ptr<Worker> worker = Worker::Create());
+  // Waits for the save under way.
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
 
   // Replaces what is in memory with the file. A missing file gives an empty
   // store; an unreadable one is moved aside; bad entries are dropped.
@@ -32,29 +46,65 @@ class PrefStore {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
+  // Every key, in order.
+  std::vector<std::string> Keys() const;
 
+  // Changed since the last save was queued (or since a queued one failed).
   bool dirty() const { return dirty_; }
 
-  // Saves if dirty. Returns false when a save was due and did not happen;
-  // the store then stays dirty. `Retry::Now` skips the wait after a failure
-  // (pause and quit may be the last chance to save).
+  // If dirty, hands a copy to the writer and returns without waiting. False
+  // when a save was due and could not be queued (the retry wait after a
+  // failure, or a file that must not be written over). Failures of earlier
+  // saves are picked up here and make the store dirty again.
+  bool Queue(Retry retry = Retry::Throttled);
+  // Queues as above and waits until the writer is done. Returns false when a
+  // save was due and did not happen; the store then stays dirty. `Retry::Now`
+  // skips the wait after a failure (pause and quit may be the last chance).
   bool Flush(Retry retry = Retry::Throttled);
+  // Waits for the writer without queueing anything.
+  void WaitForWriter();
 
   const std::filesystem::path& path() const { return file_; }
+  Worker& worker() { return *worker_; }
 
   // Tests drive the retry wait with their own clock.
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
  private:
+  // Game thread: takes in what the writer finished.
+  void Collect();
+  void NoteFailure(const std::string& error);
+  // The text to write; drops keys nobody asked for when it would not fit.
+  bool TextForDisk(std::string& text, std::string& error);
+  // Writer: writes the newest snapshot until none is waiting.
+  void WriteWaiting();
+
   std::filesystem::path file_;
   std::map<std::string, int> values_;
+  // Keys read or written since the store was loaded: the ones in use.
+  mutable std::set<std::string> used_;
   bool dirty_ = false;
   // The file could not be read nor moved aside: never save over it.
   bool protectFile_ = false;
   bool failureLogged_ = false;
   bool hasFailed_ = false;
+  bool droppedLogged_ = false;
   std::chrono::steady_clock::time_point lastFailure_{};
   Clock clock_;
+  uint64_t queued_ = 0;   // snapshots handed to the writer
+  uint64_t collected_ = 0;
+
+  // Shared with the writer.
+  std::mutex mutex_;
+  std::string waitingText_;
+  uint64_t waiting_ = 0;  // the newest snapshot handed over
+  uint64_t taken_ = 0;    // the newest one the writer took
+  bool jobPosted_ = false;
+  uint64_t finished_ = 0;  // the newest one written or failed
+  bool finishedOk_ = true;
+  std::string finishedError_;
+
+  std::unique_ptr<Worker> worker_;  // last: gone first, while what it uses exists
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -185,18 +186,67 @@ std::string Serialize(const std::map<std::string, int>& values) {
   return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::filesystem::path TempPathFor(const std::filesystem::path& file) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  return tmp;
+namespace {
+
+// Follows symbolic links to the file they end at (which may not exist yet).
+std::filesystem::path FinalTarget(const std::filesystem::path& file) {
+  std::filesystem::path at = file;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::error_code ec;
+    std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;  // a loop: the rename below fails and says so
 }
 
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
-  const std::filesystem::path tmp = TempPathFor(file);
-  // A leftover from a crash; if the name holds anything but a file this fails
-  // and so does the exclusive create below, which is what we want.
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+std::string TempPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp"; }
+
+}  // namespace
+
+bool IsTempFor(const std::filesystem::path& file, const std::filesystem::path& candidate) {
+  if (candidate.parent_path() != file.parent_path()) return false;
+  return candidate.filename().string().rfind(TempPrefix(file), 0) == 0;
+}
+
+std::vector<std::filesystem::path> TempsOf(const std::filesystem::path& given) {
+  const std::filesystem::path file = FinalTarget(given);
+  std::filesystem::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  const std::string prefix = TempPrefix(file);
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) == 0) found.push_back(it->path());
+  }
+  return found;
+}
+
+void RemoveLeftoverTemps(const std::filesystem::path& file) {
+  for (const std::filesystem::path& tmp : TempsOf(file)) {
+    std::error_code ec;
+    // Never a folder or anything else someone put there.
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(tmp, ec))) {
+      std::filesystem::remove(tmp, ec);
+    }
+  }
+}
+
+bool WriteAtomically(const std::filesystem::path& given, const std::string& text, std::string& error) {
+  const std::filesystem::path file = FinalTarget(given);
+  // Unique among processes and among the saves of this one; a name already
+  // taken (by anything at all) is simply skipped.
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = file;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     error = "cannot create " + tmp.string() + ": " + ErrnoText();
     return false;

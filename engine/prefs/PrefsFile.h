@@ -25,11 +25,18 @@ ReadResult Read(const std::filesystem::path& file);
 std::string Serialize(const std::map<std::string, int>& values);
 
 // Writes `text` to `file` so that a crash at any moment leaves either the old
-// or the new file: write a sibling .tmp, fsync, rename over, fsync the folder.
-// On failure the old file is untouched, the .tmp is gone, and `error` says why.
+// or the new file: write a sibling temporary of a name no one else uses,
+// fsync, rename over, fsync the folder. A symbolic link is written through:
+// its target gets the new text and the link stays. On failure the old file is
+// untouched, the temporary is gone, and `error` says why.
 bool WriteAtomically(const std::filesystem::path& file, const std::string& text, std::string& error);
 
-std::filesystem::path TempPathFor(const std::filesystem::path& file);
+// Temporaries of `file` are named <file>.tmp followed by a unique ending.
+bool IsTempFor(const std::filesystem::path& file, const std::filesystem::path& candidate);
+// Removes the temporaries of `file` that a crash left behind (files only).
+void RemoveLeftoverTemps(const std::filesystem::path& file);
+// The temporaries of `file` there are now, of any kind.
+std::vector<std::filesystem::path> TempsOf(const std::filesystem::path& file);
 
 // Renames a bad file out of the way to <file>.broken-YYYYMMDD-HHMMSS[-N],
 // never over an earlier one. Returns the new path, or empty with `error` set.

@@ -1,12 +1,18 @@
 #include "engine/render/ScreenCapture.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -23,17 +29,44 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     Log::Error("Screenshot {}: no image to write", path);
     return false;
   }
-  std::error_code ec;
+  // The folder must be there already: a mistyped path does not grow folders.
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::error_code ec;
+  if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+    Log::Error("Screenshot {}: the folder {} does not exist; not written", path, parent.string());
+    return false;
+  }
   // GL's first row is the bottom one; image files start at the top.
   const size_t stride = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> flipped(stride * height);
   for (int y = 0; y < height; ++y) {
     std::copy_n(rgba.data() + (height - 1 - y) * stride, stride, flipped.data() + y * stride);
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(stride))) {
-    Log::Error("Screenshot {}: cannot write the file{}", path, ec ? " (" + ec.message() + ")" : std::string());
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), static_cast<int>(stride))) {
+    Log::Error("Screenshot {}: cannot encode the image", path);
+    return false;
+  }
+  // Never waits at the open (a FIFO without a reader); every write and the
+  // close are checked, so a full disk is reported, not taken for success.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    Log::Error("Screenshot {}: cannot write the file ({})", path, std::strerror(errno));
+    return false;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  bool ok = Files::WriteAll(fd, png.data(), png.size());
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    Log::Error("Screenshot {}: cannot write the file ({})", path, std::strerror(error));
     return false;
   }
   return true;

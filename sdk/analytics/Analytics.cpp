@@ -1,10 +1,17 @@
 #include "sdk/analytics/Analytics.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -17,17 +24,8 @@ namespace {
 // More than a long session logs before the app picks its data folder.
 constexpr size_t kMaxWaitingLines = 10000;
 
-std::string UtcNow() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t secs = std::chrono::system_clock::to_time_t(now);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm tm{};
-  gmtime_r(&secs, &tm);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-  return buf;
-}
+// After a failed write, the next attempt waits this long (a full disk).
+constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
 
 class Writer {
  public:
@@ -80,12 +78,70 @@ class Writer {
     idle_.wait(lock, [this] { return (queue_.empty() && !busy_ && !pathChanged_) || stop_; });
   }
 
+  long written() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return written_;
+  }
+
  private:
   Writer() : thread_([this] { Run(); }) {}
 
+  // Opens for appending; a FIFO or a device in the file's place is refused
+  // (it could hang the game or feed it without end), and so is a folder.
+  void Open(const std::filesystem::path& p) {
+    Close();
+    std::error_code ec;
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    std::string why;
+    fd_ = engine::Files::OpenRegular(p, O_WRONLY | O_APPEND | O_CREAT, why);
+    if (fd_ < 0) engine::Log::Error("analytics: cannot open {} ({}); events are dropped", p.string(), why);
+    failing_ = false;
+    dropped_ = 0;
+  }
+
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  // One line, whole or not at all: a write cut short (a full disk) is taken
+  // back, so the file never holds half a line. After a failure, lines are
+  // dropped for a while and then tried again; the writing resumes by itself.
+  bool Write(std::string& line) {
+    if (fd_ < 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (failing_ && now - lastFailure_ < kRetryAfterFailure) {
+      ++dropped_;
+      return false;
+    }
+    struct stat st {};
+    const off_t before = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
+    line += '\n';
+    if (engine::Files::WriteAll(fd_, line.data(), line.size())) {
+      if (failing_) {
+        engine::Log::Info("analytics: writing again after {} dropped events", dropped_);
+        failing_ = false;
+        dropped_ = 0;
+      }
+      return true;
+    }
+    const int error = errno;
+    if (before >= 0 && ::ftruncate(fd_, before) != 0) {
+      // Cannot take the part back: close rather than append to half a line.
+      engine::Log::Error("analytics: writing failed ({}) and the file could not be mended; events are dropped",
+                         std::strerror(error));
+      Close();
+      return false;
+    }
+    if (!failing_) engine::Log::Error("analytics: writing failed ({}); dropping events until it works again",
+                                      std::strerror(error));
+    failing_ = true;
+    lastFailure_ = now;
+    ++dropped_;
+    return false;
+  }
+
   void Run() {
-    std::ofstream out;
-    bool broken = false;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || pathChanged_ || (!path_.empty() && !queue_.empty()); });
@@ -94,13 +150,7 @@ class Writer {
         pathChanged_ = false;
         busy_ = true;
         lock.unlock();
-        out.close();
-        std::error_code ec;
-        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-        out.clear();
-        out.open(p, std::ios::app);
-        broken = !out;
-        if (broken) engine::Log::Error("analytics: cannot open {}; events are dropped", p.string());
+        Open(p);
         lock.lock();
         busy_ = false;
         idle_.notify_all();
@@ -111,22 +161,23 @@ class Writer {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        if (!broken) {
-          out << line << '\n';
-          out.flush();
-          if (!out) {
-            broken = true;
-            engine::Log::Error("analytics: writing failed; events are dropped");
-          }
-        }
+        const bool ok = Write(line);
         lock.lock();
+        if (ok) ++written_;
         busy_ = false;
         idle_.notify_all();
         continue;
       }
       if (stop_) break;
     }
+    Close();
   }
+
+  // Writer thread only.
+  int fd_ = -1;
+  bool failing_ = false;
+  long dropped_ = 0;
+  std::chrono::steady_clock::time_point lastFailure_{};
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -137,6 +188,7 @@ class Writer {
   bool busy_ = false;
   bool stop_ = false;
   bool overflowLogged_ = false;
+  long written_ = 0;  // lines written whole since the process began
   std::thread thread_;  // last: starts once the rest exists
 };
 
@@ -149,7 +201,7 @@ std::filesystem::path Analytics::outputFile() { return Writer::Instance().path()
 void Analytics::Append(const std::string& service, const std::string& call, const std::string& name,
                        std::optional<double> value, nlohmann::json parameters) {
   nlohmann::json line = {
-      {"time", UtcNow()},
+      {"time", FormatTime(std::chrono::system_clock::now())},
       {"service", service},
       {"call", call},
       {"name", name},
@@ -161,5 +213,26 @@ void Analytics::Append(const std::string& service, const std::string& call, cons
 }
 
 void Analytics::Flush() { Writer::Instance().Flush(); }
+
+long Analytics::LinesWritten() { return Writer::Instance().written(); }
+
+std::string Analytics::FormatTime(std::chrono::system_clock::time_point when) {
+  using namespace std::chrono;
+  // Whole seconds rounded down, so a moment before 1970 keeps a positive fraction.
+  const auto ms = duration_cast<milliseconds>(when.time_since_epoch()).count();
+  long long secs = ms / 1000;
+  long long frac = ms % 1000;
+  if (frac < 0) {
+    frac += 1000;
+    secs -= 1;
+  }
+  const std::time_t t = static_cast<std::time_t>(secs);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(frac));
+  return buf;
+}
 
 }  // namespace sdk

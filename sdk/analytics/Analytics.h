@@ -1,10 +1,12 @@
 #pragma once
 // Where the analytics services write: one JSON object per line in
 // analytics.jsonl ({"time", "service", "call", "name", "value", "parameters"}).
-// A background thread writes and flushes each line, so a frame never waits
-// on the disk. Lines logged before a file is chosen wait for it.
+// A background thread writes each line, so a frame never waits on the disk.
+// Lines logged before a file is chosen wait for it. Anything but a regular
+// file at that name is refused; a full disk drops lines until it has room.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +23,11 @@ class Analytics {
 
   // Blocks until every line appended so far is on disk (tests, quit).
   static void Flush();
+  // Lines written whole since the process began (the run report's count).
+  static long LinesWritten();
+
+  // "YYYY-MM-DDTHH:MM:SS.mmmZ" in UTC, also for moments before 1970.
+  static std::string FormatTime(std::chrono::system_clock::time_point when);
 };
 
 }  // namespace sdk

@@ -35,9 +35,13 @@ TEST_F(AppWindow, ScreenshotsOfTheRequestedFramesAreWritten) {
   Options options;
   options.frames = 4;
   options.dataDir = (root / "data").string();
+  // A folder that is not there is not made: that shot is skipped with a line.
+  fs::create_directories(root / "shots");
   options.screenshots = {{2, (root / "shots" / "two.png").string()},
+                         {3, (root / "missing" / "three.png").string()},
                          {4, (root / "four.png").string()}};
   ASSERT_EQ(App::Run(options), 0);
+  EXPECT_FALSE(fs::exists(root / "missing"));
 
   for (const char* name : {"shots/two.png", "four.png"}) {
     int w = 0, h = 0, channels = 0;

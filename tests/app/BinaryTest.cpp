@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -167,24 +168,99 @@ TEST_F(BinaryTest, NoDisplayExitsOneNamingHeadless) {
   EXPECT_NE(o.err.find("); run with --headless\n"), std::string::npos) << o.err;
 }
 
-TEST_F(BinaryTest, TerminateSignalQuitsCleanly) {
-  pid_t pid = Start({"--headless", "--data-dir", root_.string()}, {});
-  // Wait until the loop is surely running and the signal is ours to handle.
-  // Bounded, so a broken binary fails instead of hanging.
-  fs::path log = root_ / "log.txt";
-  auto running = [&] { return ReadFile(log).find("running headless") != std::string::npos; };
-  for (int i = 0; i < 1000 && !running(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+TEST_F(BinaryTest, TerminateSignalsQuitCleanly) {
+  // SIGHUP is what a closed terminal sends.
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    fs::path data = root_ / ("data-" + std::to_string(signal));
+    fs::path report = root_ / ("report-" + std::to_string(signal) + ".json");
+    pid_t pid = Start({"--headless", "--data-dir", data.string(), "--report", report.string()}, {});
+    // Wait until the loop is surely running and the signal is ours to handle.
+    // Bounded, so a broken binary fails instead of hanging.
+    fs::path log = data / "log.txt";
+    auto running = [&] { return ReadFile(log).find("running headless") != std::string::npos; };
+    for (int i = 0; i < 1000 && !running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!running()) {
+      kill(pid, SIGKILL);
+      Wait(pid);
+      FAIL() << "the game did not start";
+    }
+    kill(pid, signal);
+    Outcome o = Wait(pid);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(ReadFile(log).find("stopped after"), std::string::npos);
+    // The run ended as a quit does: with its report.
+    EXPECT_NE(ReadFile(report).find("\"frames\""), std::string::npos) << o.err;
   }
-  if (!running()) {
-    kill(pid, SIGKILL);
-    Wait(pid);
-    FAIL() << "the game did not start";
+}
+
+// A second game on the same data folder would roll the first one's progress
+// back: it says so and leaves. A folder whose game was killed is free again.
+TEST_F(BinaryTest, OneGamePerDataFolder) {
+  fs::path data = root_ / "data";
+  pid_t first = Start({"--headless", "--data-dir", data.string()}, {});
+  auto running = [&] { return ReadFile(data / "log.txt").find("running headless") != std::string::npos; };
+  for (int i = 0; i < 1000 && !running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(running());
+
+  // Not the same files for both: each child's output goes to its own folder.
+  fs::path secondRoot = root_ / "second";
+  fs::create_directories(secondRoot);
+  std::swap(root_, secondRoot);
+  Outcome second = Run({"--headless", "--frames", "5", "--data-dir", data.string()});
+  std::swap(root_, secondRoot);
+  EXPECT_EQ(second.exitCode, 1) << second.err;
+  EXPECT_EQ(second.err, "morph-runner: the data folder " + data.string() + " is in use by another morph-runner (process " +
+                            std::to_string(first) + "); use another --data-dir\n");
+  // The one line was all it did: the log shows one start in that folder.
+  const std::string log = ReadFile(data / "log.txt");
+  const std::string start = " in " + data.string() + "\n";
+  EXPECT_NE(log.find(start), std::string::npos) << log;
+  EXPECT_EQ(log.find(start, log.find(start) + 1), std::string::npos) << log;
+
+  kill(first, SIGKILL);
+  Wait(first);
+  Outcome after = Run({"--headless", "--frames", "5", "--data-dir", data.string()});
+  EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// Output flags that would overwrite the player's data are a bad command line;
+// a report that cannot be written is found out before the run.
+TEST_F(BinaryTest, OutputsThatWouldHurtTheSaveExitTwo) {
+  fs::path data = root_ / "data";
+  fs::create_directories(data);
+  const std::string prefs = "{\n  \"PLAYER_CURLEVEL\": 40\n}\n";
+  std::ofstream(data / "prefs.json") << prefs;
+  fs::create_symlink(data / "prefs.json", root_ / "link.json");
+  const std::vector<std::string> cases[] = {
+      {"--report", (data / "prefs.json").string()},
+      {"--report", (data / "." / "log.txt").string()},
+      {"--report", (root_ / "link.json").string()},
+      {"--screenshot", "5:" + (data / "prefs.json").string()},
+      {"--screenshot", "5:" + (data / "settings.json").string()},
+      {"--record", (data / "analytics.jsonl").string()},
+      {"--report", (root_ / "no-such-folder" / "r.json").string()},
+      {"--report", root_.string()},
+  };
+  for (auto args : cases) {
+    SCOPED_TRACE(args[1]);
+    args.insert(args.end(), {"--frames", "2", "--data-dir", data.string()});
+    Outcome o = Run(args);
+    EXPECT_EQ(o.exitCode, 2) << o.err;
+    EXPECT_EQ(o.err.rfind("morph-runner: ", 0), 0u) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_EQ(ReadFile(data / "prefs.json"), prefs);
   }
-  kill(pid, SIGTERM);
-  Outcome o = Wait(pid);
-  EXPECT_EQ(o.exitCode, 0) << o.err;
-  EXPECT_NE(ReadFile(log).find("stopped after"), std::string::npos);
+  EXPECT_FALSE(fs::exists(data / "log.txt")) << "a refused run touched the data folder";
+}
+
+TEST_F(BinaryTest, AReportThatCannotBeWrittenAtTheEndFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Outcome o = Run({"--headless", "--frames", "3", "--data-dir", (root_ / "data").string(), "--report", "/dev/full"});
+  EXPECT_EQ(o.exitCode, 1) << o.err;
+  EXPECT_NE(o.err.find("morph-runner: cannot write the report to '/dev/full'"), std::string::npos) << o.err;
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(back.status == engine::prefs_file::ReadResult::Status::Ok);
   FUZZ_CHECK(back.badKeys.empty());
   FUZZ_CHECK(back.values == *expected);
-  FUZZ_CHECK(!fs::exists(engine::prefs_file::TempPathFor(file)));
+  FUZZ_CHECK(engine::prefs_file::TempsOf(file).empty());
 
   for (const fs::directory_entry& entry : fs::directory_iterator(Folder())) {
     std::error_code ec;

@@ -165,14 +165,13 @@ TEST_F(ControllerTest, RewardKindsGrantExactlyTheirReward) {
   gc->DiamondReward.Add([&] { ++diamonds; });
   gc->QuitupleCoinReward.Add([&] { ++fivefold; });
   gc->RewardLevelQuitupleCoins.Add([&] { ++rewardLevel; });
-  int savedCoins = PlayerPrefs::GetInt(Const::PLAYER_COIN, 0);
 
   gc->GetReward("unit", "REWARD_UNKNOWN", 0);
   gc->GetReward("unit", "reward_get150coin", 0);  // case matters
   EXPECT_EQ(PlayerData::GetInstance()->Coin(), 40);
   gc->GetReward("unit", Const::REWARD_GET150COIN, 0);
   EXPECT_EQ(PlayerData::GetInstance()->Coin(), 190);
-  EXPECT_EQ(PlayerPrefs::GetInt(Const::PLAYER_COIN, 0), savedCoins);  // not saved by the reward
+  EXPECT_EQ(PlayerPrefs::GetInt(Const::PLAYER_COIN, 0), 190);  // saved by the reward at once
   gc->GetReward("unit", Const::REWARD_GETDIAMONDS, 0);
   gc->GetReward("unit", Const::REWARD_GETQUITUPLECOIN, 0);
   gc->GetReward("unit", Const::REWARD_GET_REWARDLEVEL_QUITUPLECOINS, 0);

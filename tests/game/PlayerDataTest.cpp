@@ -76,15 +76,19 @@ TEST_F(PlayerDataTest, UnlockingASkinPersistsSelectsAndSaves) {
   EXPECT_EQ(again->Coin(), 120);
 }
 
-TEST_F(PlayerDataTest, CoinsReachTheStoreOnlyOnSaveOrOnLeaving) {
+TEST_F(PlayerDataTest, EveryChangeOfTheBalanceReachesTheStoreAtOnce) {
   PlayerData* d = PlayerData::GetInstance();
   d->SetCoin(30);
-  EXPECT_EQ(PlayerPrefs::GetInt(Const::PLAYER_COIN, 0), 0);
-  // Going to the background saves what would otherwise be lost.
+  EXPECT_EQ(PlayerPrefs::GetInt(Const::PLAYER_COIN, 0), 30);
+  d->PickCoin();
+  EXPECT_EQ(PlayerPrefs::GetInt(Const::PLAYER_COIN, 0), 31);
+  d->AddCoin(150);
+  EXPECT_EQ(PlayerPrefs::GetInt(Const::PLAYER_COIN, 0), 181);
+  // Going to the background waits until it is on disk.
   engine::Engine::Instance().SetApplicationPaused(true);
   engine::Engine::Instance().SetApplicationPaused(false);
   Reopen();
-  EXPECT_EQ(PlayerData::GetInstance()->Coin(), 30);
+  EXPECT_EQ(PlayerData::GetInstance()->Coin(), 181);
 }
 
 TEST_F(PlayerDataTest, LevelBeginRestartsTheChaseCycleOnlyWhenComplete) {

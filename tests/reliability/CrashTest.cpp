@@ -43,7 +43,7 @@ TEST(Crash, KilledAtRandomTheSaveStaysWhole) {
   TempFolder root("crash");
   const fs::path data = root.path() / "data";
   const fs::path prefs = data / "prefs.json";
-  const fs::path tmp = engine::prefs_file::TempPathFor(prefs);
+  auto flushing = [&prefs] { return !engine::prefs_file::TempsOf(prefs).empty(); };
   fs::create_directories(data);
   const std::set<std::string> keys = GameKeys();
 
@@ -61,14 +61,13 @@ TEST(Crash, KilledAtRandomTheSaveStaysWhole) {
     const int mode = kill % 4;
     if (mode == 3) {
       const auto limit = start + std::chrono::seconds(6);
-      std::error_code ec;
-      while (!fs::exists(tmp, ec) && std::chrono::steady_clock::now() < limit) {
+      while (!flushing() && std::chrono::steady_clock::now() < limit) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
           pid = -1;
           break;
         }
       }
-      if (pid > 0 && fs::exists(tmp, ec)) ++midFlush;
+      if (pid > 0 && flushing()) ++midFlush;
     } else {
       const double spans[] = {0.04, 1.5, 5.0};
       std::uniform_real_distribution<double> delay(0.0, spans[mode]);
@@ -87,7 +86,7 @@ TEST(Crash, KilledAtRandomTheSaveStaysWhole) {
       ++exitedEarly;
       ADD_FAILURE() << "the game ended by itself before the kill: " << ReadFile(root.path() / "child" / "stderr");
     }
-    if (fs::exists(tmp)) ++leftTmp;  // harmless: the next start removes it
+    if (flushing()) ++leftTmp;  // harmless: the next start removes it
 
     for (const auto& entry : fs::directory_iterator(data)) {
       ASSERT_EQ(entry.path().filename().string().find(".broken-"), std::string::npos)
@@ -127,6 +126,40 @@ TEST(Crash, KilledAtRandomTheSaveStaysWhole) {
   RecordProperty("mid_flush_kills", midFlush);
   RecordProperty("level_reached", lastLevel);
   EXPECT_EQ(exitedEarly, 0);
+}
+
+// What a video paid for is on disk at once: a kill soon after the reward, long
+// before the next level ends (the next save there once was), finds it saved.
+TEST(Crash, KilledAfterAVideoRewardTheRewardIsSaved) {
+  TempFolder root("reward");
+  const fs::path data = root.path() / "data";
+  fs::create_directories(data);
+  pid_t pid = StartGame({"--headless", "--autoplay=best", "--frames", "10000000", "--seed", "4", "--data-dir",
+                         data.string(), "--ad-fill", "1", "--ad-latency", "0.2", "--ad-video", "1"},
+                        root.path() / "child");
+  // "reward REWARD_GETQUITUPLECOIN granted: N coins, level L"
+  const std::string mark = "reward REWARD_GETQUITUPLECOIN granted: ";
+  std::string line;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (line.empty() && std::chrono::steady_clock::now() < limit && waitpid(pid, nullptr, WNOHANG) == 0) {
+    const std::string log = ReadFile(data / "log.txt");
+    if (size_t at = log.find(mark); at != std::string::npos && log.find('\n', at) != std::string::npos) {
+      line = log.substr(at + mark.size(), log.find('\n', at) - at - mark.size());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // A few frames for the writer, far less than a level.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  ASSERT_FALSE(line.empty()) << "no video reward within two minutes: " << ReadFile(root.path() / "child" / "stderr");
+  int coins = -1, level = -1;
+  ASSERT_EQ(std::sscanf(line.c_str(), "%d coins, level %d", &coins, &level), 2) << line;
+
+  ReadResult read = engine::prefs_file::Read(data / "prefs.json");
+  ASSERT_EQ(read.status, ReadResult::Status::Ok) << read.reason;
+  ASSERT_EQ(read.values.at("PLAYER_CURLEVEL"), level) << "the next level ended before the kill; nothing was shown";
+  EXPECT_GE(read.values.at("PLAYER_COIN"), coins) << "the coins paid for the video were lost";
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class Disk : public ::testing::Test {
   void ExpectOneLineAndGoodFileKept(const Outcome& o) {
     EXPECT_EQ(LinesWith(o.err, {"could not save preferences"}).size(), 1u) << o.err;
     EXPECT_EQ(ReadFile(data_ / "prefs.json"), kGoodPrefs);
-    EXPECT_FALSE(fs::exists(engine::prefs_file::TempPathFor(data_ / "prefs.json")));
+    EXPECT_TRUE(engine::prefs_file::TempsOf(data_ / "prefs.json").empty());
   }
 };
 

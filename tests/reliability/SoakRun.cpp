@@ -32,12 +32,15 @@ struct Config {
   int runs = 4;
   int levels = 50;
   long frames = 0;  // 0: as many as the levels take
+  double latency = -1;  // one latency for every run; below 0: the list above
   unsigned seed = 1;
   fs::path work;
 };
 
 // Each run has its own latency, up to half a minute, the slowest first; the rest of the chaos is fixed.
-constexpr double kLatencies[] = {30.0, 0.5, 5.0, 15.0};
+// Loads slower than the ad manager's 20 s limit never show a video; the others
+// come close to it, so that rewards are paid out under the chaos too.
+constexpr double kLatencies[] = {30.0, 19.9, 0.5, 5.0, 15.0};
 constexpr const char* kFill = "0.5";
 constexpr const char* kFail = "0.3";
 constexpr const char* kSilent = "0.1";
@@ -94,7 +97,7 @@ bool RunOnce(const Config& c, int index, Totals& totals) {
   const fs::path prefs = data / "prefs.json";
   const int startCoins = SavedInt(prefs, "PLAYER_COIN", 0);
   const int startLevel = SavedInt(prefs, "PLAYER_CURLEVEL", 1);
-  const double latency = kLatencies[index % std::size(kLatencies)];
+  const double latency = c.latency >= 0 ? c.latency : kLatencies[index % std::size(kLatencies)];
   char latencyText[32];
   std::snprintf(latencyText, sizeof latencyText, "%g", latency);
   const fs::path reportFile = scratch / "report.json";
@@ -190,6 +193,7 @@ bool ParseArgs(int argc, char** argv, Config& c) {
     else if (flag == "--frames") c.frames = std::atol(value.c_str());
     else if (flag == "--seed") c.seed = static_cast<unsigned>(std::atol(value.c_str()));
     else if (flag == "--work") c.work = value;
+    else if (flag == "--latency") c.latency = std::atof(value.c_str());
     else return false;
   }
   return (argc % 2 == 1) && (c.mode == "best" || c.mode == "random") && c.runs > 0 && c.levels > 0;
@@ -201,7 +205,7 @@ int main(int argc, char** argv) {
   Config c;
   if (!ParseArgs(argc, argv, c)) {
     std::fprintf(stderr, "usage: soak_run --binary PATH --mode best|random [--runs N] [--levels N] "
-                         "[--frames N] [--seed N] [--work DIR]\n");
+                         "[--frames N] [--seed N] [--latency S] [--work DIR]\n");
     return 2;
   }
   // A folder of our own goes at the end, unless a run failed: its recording

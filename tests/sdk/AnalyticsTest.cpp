@@ -79,3 +79,21 @@ TEST_F(AnalyticsTest, InitCompletesAfterItsDelayOnTheMainThread) {
   for (int i = 0; i < 10; ++i) Frame(0.125f);
   EXPECT_EQ(completions, 1);
 }
+
+TEST(AnalyticsTime, FormatsMomentsOnBothSidesOf1970) {
+  using namespace std::chrono;
+  struct Case {
+    long long ms;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "1970-01-01T00:00:00.000Z"},
+      {-553, "1969-12-31T23:59:59.447Z"},
+      {-1000, "1969-12-31T23:59:59.000Z"},
+      {-86400001, "1969-12-30T23:59:59.999Z"},
+      {1766620800123, "2025-12-25T00:00:00.123Z"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sdk::Analytics::FormatTime(system_clock::time_point(milliseconds(c.ms))), c.text) << c.ms;
+  }
+}

@@ -160,7 +160,7 @@ void NextPanel::CoinGet(int coinGetNum) {
     fx->ShowCoinGetEffect(coinGetNum, from);
   }
   PlayerData* data = PlayerData::GetInstance();
-  data->SetCoin(data->Coin() + coinGetNum);
+  data->AddCoin(coinGetNum);
   StartRoutine(NextLevel());
 }
 

@@ -141,7 +141,7 @@ void PrizeMachinePanel::Reveal(int prize) {
     prize = machine->replacedPrize;  // no rare skin was locked: the coins the top prize pushed out
   }
   if (prize != PrizeMachine::kTopPrize) {
-    data->SetCoin(data->Coin() + prize);
+    data->AddCoin(prize);
     GameObject* display = coinGet.get();
     if (display != nullptr && shown) {
       display->SetActive(true);

@@ -70,7 +70,7 @@ void RewardLevelFinishPanel::CoinGet(int coinMultiple) {
   screens::SetShown(btn_Skip.get(), false);
   PlayerData* data = PlayerData::GetInstance();
   const int amount = coinMultiple * data->CurLevelCoin;
-  data->SetCoin(data->Coin() + amount);
+  data->AddCoin(amount);
   if (EffectManager* fx = EffectManager::Instance.get()) {
     fx->ShowCoinGetEffect(amount, coinImageTrans ? coinImageTrans->position() : transform()->position());
   }

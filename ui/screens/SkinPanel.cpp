@@ -200,7 +200,7 @@ Routine SkinPanel::UnlockRandomSkin(int startIndex, int endIndex) {
     // The buttons only show while a kind has a locked skin; should the cells
     // disagree, the coins go back rather than vanish.
     PlayerData* data = PlayerData::GetInstance();
-    data->SetCoin(data->Coin() + unlockPrice_);
+    data->AddCoin(unlockPrice_);
     FinishUnlock();
     co_return;
   }

@@ -65,11 +65,14 @@ TEST_F(PlayerPrefsTest, EngineFlushesAtFrameEndOnPauseAndOnQuit) {
   Engine& engine = Engine::Instance();
   fs::remove(file);
   engine.RunFrame(1.0f / 60);
+  PlayerPrefs::WaitForWriter();
   EXPECT_FALSE(fs::exists(file)) << "a frame without changes wrote the file";
 
   PlayerPrefs::SetInt("level", 3);
   EXPECT_EQ(Saved("level"), -1);  // kept in memory until the frame ends
   engine.RunFrame(1.0f / 60);
+  // The frame only hands the save to the writer.
+  PlayerPrefs::WaitForWriter();
   EXPECT_EQ(Saved("level"), 3);
 
   PlayerPrefs::SetInt("level", 4);
@@ -86,6 +89,7 @@ TEST_F(PlayerPrefsTest, EngineFlushesAtFrameEndOnPauseAndOnQuit) {
   EXPECT_EQ(Saved("level"), 6);  // Close saves what was pending
   fs::remove(file);
   engine.RunFrame(1.0f / 60);
+  PlayerPrefs::WaitForWriter();
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(engine::Log::Captured().empty());
 }

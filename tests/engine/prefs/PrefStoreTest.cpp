@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/prefs/PrefsFile.h"
 #include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +247,7 @@ TEST_F(PrefStoreTest, BrokenFilesNeverOverwriteEachOther) {
 
 // ---- saving fails ----
 
-enum class Sabotage { TempIsFolder, TargetIsFolder, ReadOnlyFolder };
+enum class Sabotage { TargetIsFolder, ReadOnlyFolder };
 
 struct WriteFailure {
   std::string name;
@@ -257,10 +258,6 @@ class WriteFailureTest : public PrefStoreTest, public ::testing::WithParamInterf
  protected:
   void Break() {
     switch (GetParam().sabotage) {
-      case Sabotage::TempIsFolder:
-        fs::create_directory(dir / "prefs.json.tmp");
-        WriteFile(dir / "prefs.json.tmp" / "keep", "x");
-        break;
       case Sabotage::TargetIsFolder:
         fs::remove(file);
         fs::create_directory(file);
@@ -273,9 +270,6 @@ class WriteFailureTest : public PrefStoreTest, public ::testing::WithParamInterf
   }
   void Repair() {
     switch (GetParam().sabotage) {
-      case Sabotage::TempIsFolder:
-        fs::remove_all(dir / "prefs.json.tmp");
-        break;
       case Sabotage::TargetIsFolder:
         fs::remove_all(file);
         break;
@@ -292,11 +286,7 @@ class WriteFailureTest : public PrefStoreTest, public ::testing::WithParamInterf
     } else {
       EXPECT_EQ(ReadFile(file), lastGood);
     }
-    if (GetParam().sabotage == Sabotage::TempIsFolder) {
-      EXPECT_EQ(ReadFile(dir / "prefs.json.tmp" / "keep"), "x");
-    } else {
-      EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
-    }
+    EXPECT_TRUE(engine::prefs_file::TempsOf(file).empty());
   }
   size_t ErrorLines() const {
     auto lines = engine::Log::Captured();
@@ -354,9 +344,85 @@ TEST_P(WriteFailureTest, KeepsOldFileAndValuesLogsOnceAndRetriesLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteFailureTest,
-                         ::testing::Values(WriteFailure{"TempIsFolder", Sabotage::TempIsFolder},
-                                           WriteFailure{"TargetIsFolder", Sabotage::TargetIsFolder},
+                         ::testing::Values(WriteFailure{"TargetIsFolder", Sabotage::TargetIsFolder},
                                            WriteFailure{"ReadOnlyFolder", Sabotage::ReadOnlyFolder}),
                          [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// ---- the background writer ----
+
+// Holds posted jobs until the test runs them, and counts them.
+class HeldWorker : public engine::Worker {
+ public:
+  void Post(std::function<void()> job) override {
+    jobs.push_back(std::move(job));
+    ++posted;
+  }
+  void WaitIdle() override { RunPending(); }
+  void RunPending() override {
+    while (!jobs.empty()) {
+      auto job = std::move(jobs.front());
+      jobs.erase(jobs.begin());
+      job();
+    }
+  }
+  bool threaded() const override { return false; }
+  std::vector<std::function<void()>> jobs;
+  int posted = 0;
+};
+
+TEST_F(PrefStoreTest, QueuedSavesWaitForTheWriterAndOnlyTheNewestIsWritten) {
+  auto held = std::make_unique<HeldWorker>();
+  HeldWorker& worker = *held;
+  PrefStore store(file, std::move(held));
+  store.Load();
+  for (int coins = 1; coins <= 3; ++coins) {
+    store.SetInt("coins", coins);
+    EXPECT_TRUE(store.Queue());
+    EXPECT_FALSE(store.dirty());
+  }
+  EXPECT_FALSE(fs::exists(file)) << "the caller wrote the file itself";
+  EXPECT_EQ(worker.posted, 1) << "one write was enough for three changes";
+  worker.RunPending();
+  EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"coins", 3}}));
+  EXPECT_TRUE(engine::prefs_file::TempsOf(file).empty());
+
+  // Flush waits for the writer: done when it returns.
+  store.SetInt("coins", 4);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"coins", 4}}));
+}
+
+TEST_F(PrefStoreTest, AFailedBackgroundSaveLeavesTheStoreDirtyForTheRetry) {
+  auto held = std::make_unique<HeldWorker>();
+  HeldWorker& worker = *held;
+  PrefStore store(file, std::move(held));
+  store.Load();
+  store.SetInt("coins", 7);
+  fs::create_directory(file);  // nothing can be renamed over a folder
+  EXPECT_TRUE(store.Queue());
+  EXPECT_FALSE(store.dirty());
+  worker.RunPending();
+  EXPECT_FALSE(store.Queue(PrefStore::Retry::Throttled)) << "retried at once";
+  EXPECT_TRUE(store.dirty()) << "the failure was not picked up";
+  fs::remove(file);
+  EXPECT_TRUE(store.Flush(PrefStore::Retry::Now));
+  EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"coins", 7}}));
+}
+
+TEST_F(PrefStoreTest, TheThreadedWriterSavesEveryChangeInOrder) {
+  PrefStore store(file);
+  store.Load();
+  for (int coins = 1; coins <= 200; ++coins) {
+    store.SetInt("coins", coins);
+    store.Queue();
+  }
+  store.WaitForWriter();
+  EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"coins", 200}}));
+  EXPECT_TRUE(engine::prefs_file::TempsOf(file).empty());
+}
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "engine/core/Worker.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <utility>
+
+#ifndef MR_NO_THREADS
+#include <thread>
+#endif
+
+namespace engine {
+namespace {
+
+class PumpedWorker final : public Worker {
+ public:
+  void Post(std::function<void()> job) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  void WaitIdle() override { RunPending(); }
+  void RunPending() override {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+  bool threaded() const override { return false; }
+  ~PumpedWorker() override { RunPending(); }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> jobs_;
+};
+
+#ifndef MR_NO_THREADS
+class ThreadWorker final : public Worker {
+ public:
+  ThreadWorker() : thread_([this] { Run(); }) {}
+  ~ThreadWorker() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();  // what was posted still runs: a save is never dropped
+  }
+  void Post(std::function<void()> job) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+      ++posted_;
+    }
+    wake_.notify_all();
+  }
+  void WaitIdle() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const unsigned long long target = posted_;
+    idle_.wait(lock, [&] { return done_ >= target; });
+  }
+  bool threaded() const override { return true; }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopping, and nothing left
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+      ++done_;
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::function<void()>> jobs_;
+  unsigned long long posted_ = 0, done_ = 0;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts once the rest exists
+};
+#endif
+
+}  // namespace
+
+std::unique_ptr<Worker> Worker::Create() {
+#ifdef MR_NO_THREADS
+  return CreatePumped();
+#else
+  return std::make_unique<ThreadWorker>();
+#endif
+}
+
+std::unique_ptr<Worker> Worker::CreatePumped() { return std::make_unique<PumpedWorker>(); }
+
+}  // namespace engine
