@@ -3,6 +3,7 @@
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/UnifiedNativeAd.h"
 
+#include "engine/core/BetweenFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -58,6 +59,11 @@ LocalAdNetwork& LocalAdNetwork::Instance() {
 }
 
 LocalAdNetwork::LocalAdNetwork() : epoch_(std::chrono::steady_clock::now()), rng_(std::random_device{}()) {
+  if (!engine::BetweenFrames::ThreadsAvailable()) {
+    // One thread only: what is due runs between frames, as the worker would run it.
+    pump_ = engine::BetweenFrames::AddPump([this] { PumpDue(); });
+    return;
+  }
   // The worker takes the lock first, so it sees worker_ assigned.
   std::lock_guard<std::mutex> lock(mutex_);
   worker_ = std::thread([this] { WorkerLoop(); });
@@ -71,6 +77,7 @@ LocalAdNetwork::~LocalAdNetwork() {
   }
   workCv_.notify_all();
   if (worker_.joinable()) worker_.join();
+  if (pump_) engine::BetweenFrames::RemovePump(pump_);
 }
 
 // ---- settings and clock ----
@@ -123,7 +130,10 @@ double LocalAdNetwork::Now() const {
   return NowLocked();
 }
 
-bool LocalAdNetwork::IsWorkerThread() const { return std::this_thread::get_id() == worker_.get_id(); }
+bool LocalAdNetwork::IsWorkerThread() const {
+  if (pump_) return runningTask_;
+  return std::this_thread::get_id() == worker_.get_id();
+}
 
 size_t LocalAdNetwork::PendingCallbacks() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -142,6 +152,10 @@ void LocalAdNetwork::AdvanceTime(double seconds) {
   // see the clock at their own time, and what they schedule is served in turn.
   while (!queue_.empty() && queue_.begin()->first.first <= target) {
     manualNow_ = std::max(manualNow_, queue_.begin()->first.first);
+    if (pump_) {  // no worker: the tasks run here, in the same order
+      RunFrontLocked(lock);
+      continue;
+    }
     releasing_ = true;
     workCv_.notify_all();
     idleCv_.wait(lock, [this] {
@@ -183,6 +197,26 @@ void LocalAdNetwork::ScheduleLocked(double delay, std::function<void()> task) {
 void LocalAdNetwork::Post(double delay, std::function<void()> task) {
   std::lock_guard<std::mutex> lock(mutex_);
   ScheduleLocked(delay, std::move(task));
+}
+
+void LocalAdNetwork::RunFrontLocked(std::unique_lock<std::mutex>& lock) {
+  auto node = queue_.extract(queue_.begin());
+  ++inFlight_;
+  runningTask_ = true;
+  lock.unlock();
+  node.mapped()();
+  node = {};
+  lock.lock();
+  runningTask_ = false;
+  --inFlight_;
+}
+
+void LocalAdNetwork::PumpDue() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  // A manual clock releases its tasks in AdvanceTime; the wall clock here.
+  while (!stop_ && clock_ == AdClock::Wall && !queue_.empty() && queue_.begin()->first.first <= NowLocked()) {
+    RunFrontLocked(lock);
+  }
 }
 
 void LocalAdNetwork::WorkerLoop() {

@@ -166,6 +166,9 @@ class LocalAdNetwork {
   void AutoClose(uint64_t presentationId);
   static void Deliver(const std::shared_ptr<detail::AdSlot>& slot, const detail::AdCallback& cb);
   void WorkerLoop();
+  // Without threads (engine/core/BetweenFrames.h): runs the first queued task.
+  void RunFrontLocked(std::unique_lock<std::mutex>& lock);
+  void PumpDue();
 
   mutable std::mutex mutex_;
   std::condition_variable workCv_;  // wakes the worker
@@ -189,6 +192,8 @@ class LocalAdNetwork {
   bool hooksInstalled_ = false;  // main thread only
 
   std::thread worker_;
+  int pump_ = 0;             // set instead of worker_ where there are no threads
+  bool runningTask_ = false;  // without threads: a task is running now
 };
 
 }  // namespace sdk
