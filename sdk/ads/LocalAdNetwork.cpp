@@ -3,7 +3,6 @@
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/UnifiedNativeAd.h"
 
-#include "engine/core/BetweenFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -58,15 +57,49 @@ LocalAdNetwork& LocalAdNetwork::Instance() {
   return network;
 }
 
+// Set while a job runs on a thread that is not the network's own.
+static thread_local bool tRunningJob = false;
+
 LocalAdNetwork::LocalAdNetwork() : epoch_(std::chrono::steady_clock::now()), rng_(std::random_device{}()) {
-  if (!engine::BetweenFrames::ThreadsAvailable()) {
-    // One thread only: what is due runs between frames, as the worker would run it.
-    pump_ = engine::BetweenFrames::AddPump([this] { PumpDue(); });
+  std::lock_guard<std::mutex> lock(mutex_);
+#ifdef __EMSCRIPTEN__
+  workerKind_ = AdWorker::BetweenFrames;  // a page without cross-origin isolation has no threads
+#else
+  StartWorkerLocked();
+#endif
+}
+
+void LocalAdNetwork::StartWorkerLocked() {
+  // The worker takes the lock first, so it sees worker_ assigned.
+  workerKind_ = AdWorker::Thread;
+  stop_ = false;
+  worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+void LocalAdNetwork::SetWorker(AdWorker kind) {
+  if (IsWorkerThread()) {
+    engine::Log::Error("LocalAdNetwork::SetWorker called from an ad callback; ignored");
     return;
   }
-  // The worker takes the lock first, so it sees worker_ assigned.
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (kind == workerKind_) return;
+  idleCv_.wait(lock, [this] { return inFlight_ == 0; });
+  if (kind == AdWorker::Thread) {
+    StartWorkerLocked();
+    return;
+  }
+  stop_ = true;
+  lock.unlock();
+  workCv_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  lock.lock();
+  stop_ = false;
+  workerKind_ = AdWorker::BetweenFrames;
+}
+
+AdWorker LocalAdNetwork::worker() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  worker_ = std::thread([this] { WorkerLoop(); });
+  return workerKind_;
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
@@ -77,7 +110,6 @@ LocalAdNetwork::~LocalAdNetwork() {
   }
   workCv_.notify_all();
   if (worker_.joinable()) worker_.join();
-  if (pump_) engine::BetweenFrames::RemovePump(pump_);
 }
 
 // ---- settings and clock ----
@@ -115,6 +147,20 @@ void LocalAdNetwork::SetClock(AdClock clock) {
   workCv_.notify_all();
 }
 
+void LocalAdNetwork::StartClock(AdClock clock) {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.clear();
+    if (!IsWorkerThread()) idleCv_.wait(lock, [this] { return inFlight_ == 0; });
+    queue_.clear();
+    releasing_ = false;
+    clock_ = clock;
+    manualNow_ = 0.0;
+    epoch_ = std::chrono::steady_clock::now();
+  }
+  workCv_.notify_all();
+}
+
 AdClock LocalAdNetwork::clock() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return clock_;
@@ -131,8 +177,7 @@ double LocalAdNetwork::Now() const {
 }
 
 bool LocalAdNetwork::IsWorkerThread() const {
-  if (pump_) return runningTask_;
-  return std::this_thread::get_id() == worker_.get_id();
+  return tRunningJob || (worker_.joinable() && std::this_thread::get_id() == worker_.get_id());
 }
 
 size_t LocalAdNetwork::PendingCallbacks() const {
@@ -152,8 +197,8 @@ void LocalAdNetwork::AdvanceTime(double seconds) {
   // see the clock at their own time, and what they schedule is served in turn.
   while (!queue_.empty() && queue_.begin()->first.first <= target) {
     manualNow_ = std::max(manualNow_, queue_.begin()->first.first);
-    if (pump_) {  // no worker: the tasks run here, in the same order
-      RunFrontLocked(lock);
+    if (workerKind_ == AdWorker::BetweenFrames) {
+      RunJobHereLocked(lock);
       continue;
     }
     releasing_ = true;
@@ -199,26 +244,6 @@ void LocalAdNetwork::Post(double delay, std::function<void()> task) {
   ScheduleLocked(delay, std::move(task));
 }
 
-void LocalAdNetwork::RunFrontLocked(std::unique_lock<std::mutex>& lock) {
-  auto node = queue_.extract(queue_.begin());
-  ++inFlight_;
-  runningTask_ = true;
-  lock.unlock();
-  node.mapped()();
-  node = {};
-  lock.lock();
-  runningTask_ = false;
-  --inFlight_;
-}
-
-void LocalAdNetwork::PumpDue() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  // A manual clock releases its tasks in AdvanceTime; the wall clock here.
-  while (!stop_ && clock_ == AdClock::Wall && !queue_.empty() && queue_.begin()->first.first <= NowLocked()) {
-    RunFrontLocked(lock);
-  }
-}
-
 void LocalAdNetwork::WorkerLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stop_) {
@@ -246,6 +271,25 @@ void LocalAdNetwork::WorkerLoop() {
     --inFlight_;
     idleCv_.notify_all();
   }
+}
+
+void LocalAdNetwork::RunJobHereLocked(std::unique_lock<std::mutex>& lock) {
+  auto node = queue_.extract(queue_.begin());
+  ++inFlight_;
+  lock.unlock();
+  tRunningJob = true;
+  node.mapped()();
+  node = {};
+  tRunningJob = false;
+  lock.lock();
+  --inFlight_;
+  idleCv_.notify_all();
+}
+
+void LocalAdNetwork::RunDueJobs() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (workerKind_ != AdWorker::BetweenFrames || clock_ != AdClock::Wall) return;
+  while (!queue_.empty() && queue_.begin()->first.first <= NowLocked()) RunJobHereLocked(lock);
 }
 
 void LocalAdNetwork::Deliver(const std::shared_ptr<AdSlot>& slot, const AdCallback& cb) {
@@ -539,6 +583,7 @@ void LocalAdNetwork::EnsureEngineHooks() {
   // suspended with the ad gone and the taps made in it reach nothing.
   e.AddHook(engine::FramePhase::FrameStart, [this] {
     if (clock() == AdClock::EngineFrames) AdvanceTime(engine::Time::unscaledDeltaTime);
+    RunDueJobs();
     AdOverlay::ApplySuspension();
   });
   // After engine::Input has applied the frame's pointer events (order 100).
