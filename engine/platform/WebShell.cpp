@@ -184,6 +184,7 @@ std::string WebShell::Open() {
                                                reinterpret_cast<em_webgl_context_callback>(OnContextEvent));
   RenderDevice::UseOpenGL(true);
   RenderSystem::Install();
+  Input::Install();
   EmscriptenVisibilityChangeEvent visibility;
   if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) {
     OnVisibility(true);
@@ -216,7 +217,9 @@ void WebShell::Frame() {
     glViewport(0, 0, Screen::width, Screen::height);
     glClearColor(0.10f, 0.11f, 0.14f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    Engine::Instance().RunFrame(static_cast<float>(seconds));
+    float dt = static_cast<float>(seconds);
+    if (config_.limits.frameTime) dt = config_.limits.frameTime(dt);
+    Engine::Instance().RunFrame(dt);
     ++frames_;
   }
   BetweenFrames::RunPumps();
