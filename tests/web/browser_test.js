@@ -157,38 +157,51 @@ async function main() {
     const restored = await screenshotSpread(page, "restored-portrait");
     check("after the restore the scene is drawn", restored.colours >= 12 && restored.topShare < 0.6, JSON.stringify(restored));
     // ---- a tap starts the run; a finger shapes the body ----
+    // The run goes on while the fingers move; should the body fall before the
+    // checks are done (a slow machine), the page is loaded again, twice at most.
     const cdp = await page.target().createCDPSession();
     const cx = vp.width / 2, cy = vp.height * 0.45;  // on the track, clear of the buttons
-    await touch(cdp, "touchStart", [{ x: cx, y: cy, id: 1 }]);
-    await touch(cdp, "touchEnd", []);
-    check("a tap starts the run", await waitStatus(page, "s => s.started", 15000, "the run to start"));
-    const runStart = Date.now();
-
-    // A finger drag upward stretches the body tall (a quarter of the screen's height).
-    const y0 = vp.height * 0.6;
-    await touch(cdp, "touchStart", [{ x: cx, y: y0, id: 7 }]);
-    for (let i = 1; i <= 4; i++) {
-      await touch(cdp, "touchMove", [{ x: cx, y: y0 - (vp.height * 0.25 * i) / 4, id: 7 }]);
+    let seen = null;
+    for (let attempt = 1; attempt <= 3; attempt++) {
+      if (attempt > 1) {
+        console.log(`  the run ended before the drags were done; again (attempt ${attempt})`);
+        await page.reload();
+        await waitStatus(page, 's => s.panel === "StartPanel" && !!s.shape', 90000, "the start screen");
+      }
+      const got = { started: false, tall: null, held: null, flat: false };
+      await touch(cdp, "touchStart", [{ x: cx, y: cy, id: 1 }]);
+      await touch(cdp, "touchEnd", []);
+      got.started = await waitStatus(page, "s => s.started", 15000, "the run to start");
+      const runStart = Date.now();
+      // A finger drag upward stretches the body tall (a quarter of the screen's height).
+      const y0 = vp.height * 0.6, yTop = y0 - vp.height * 0.25;
+      await touch(cdp, "touchStart", [{ x: cx, y: y0, id: 7 }]);
+      for (let i = 1; i <= 4; i++) await touch(cdp, "touchMove", [{ x: cx, y: y0 - (vp.height * 0.25 * i) / 4, id: 7 }]);
+      if (await waitStatus(page, "s => s.shape && s.shape.y > 1.2 && s.shape.x < 0.8", 5000, "a tall body")) {
+        got.tall = (await status(page)).shape;
+      }
+      // A second finger that comes down and moves far is not the pointer.
+      await touch(cdp, "touchStart", [{ x: cx, y: yTop, id: 7 }, { x: cx + 60, y: 100, id: 8 }]);
+      for (let i = 1; i <= 3; i++) await touch(cdp, "touchMove", [{ x: cx, y: yTop, id: 7 }, { x: cx + 60, y: 100 + i * 180, id: 8 }]);
+      await sleep(100);
+      got.held = (await status(page)).shape;
+      // The first finger goes on (the second stays down): below where it began, the body squashes flat.
+      for (let i = 1; i <= 4; i++) {
+        await touch(cdp, "touchMove", [{ x: cx, y: yTop + (vp.height * 0.5 * i) / 4, id: 7 }, { x: cx + 60, y: 640, id: 8 }]);
+      }
+      got.flat = await waitStatus(page, "s => s.shape && s.shape.y < 0.8 && s.shape.x > 1.2", 5000, "a flat body");
+      got.alive = (await status(page)).started;
+      console.log(`  the drags took ${Date.now() - runStart} ms of the run`);
+      seen = got;
+      if (got.alive) break;
+      await touch(cdp, "touchEnd", []);
     }
-    check("dragging up stretches the body", await waitStatus(page, "s => s.shape && s.shape.y > 1.2 && s.shape.x < 0.8", 5000, "a tall body"));
-    const tall = (await status(page)).shape;
-    // A second finger that comes down and moves far is not the pointer.
-    const yTop = y0 - vp.height * 0.25;
-    await touch(cdp, "touchStart", [{ x: cx, y: yTop, id: 7 }, { x: cx + 60, y: 100, id: 8 }]);
-    for (let i = 1; i <= 3; i++) {
-      await touch(cdp, "touchMove", [{ x: cx, y: yTop, id: 7 }, { x: cx + 60, y: 100 + i * 180, id: 8 }]);
-    }
-    await sleep(100);
-    const held = (await status(page)).shape;
-    check("a second finger does not reshape the body", held && held.y > 1.2 && Math.abs(held.y - tall.y) < 0.05,
-          `${JSON.stringify(tall)} -> ${JSON.stringify(held)}`);
-    // The first finger goes on (the second stays down): below where it began, the body squashes flat.
-    for (let i = 1; i <= 4; i++) {
-      await touch(cdp, "touchMove", [{ x: cx, y: yTop + (vp.height * 0.5 * i) / 4, id: 7 }, { x: cx + 60, y: 640, id: 8 }]);
-    }
-    check("the first finger still shapes it (down: flat and wide)",
-          await waitStatus(page, "s => s.shape && s.shape.y < 0.8 && s.shape.x > 1.2", 5000, "a flat body"));
-    console.log(`  the drags took ${Date.now() - runStart} ms of the run`);
+    check("a tap starts the run", seen.started);
+    check("dragging up stretches the body", !!seen.tall, JSON.stringify(seen.tall));
+    check("a second finger does not reshape the body",
+          !!seen.tall && !!seen.held && seen.held.y > 1.2 && Math.abs(seen.held.y - seen.tall.y) < 0.05,
+          `${JSON.stringify(seen.tall)} -> ${JSON.stringify(seen.held)}`);
+    check("the first finger still shapes it (down: flat and wide)", seen.flat);
     const running = await screenshotSpread(page, "running-portrait");
     check("the running level is a drawn scene", running.colours >= 12 && running.topShare < 0.6, JSON.stringify(running));
     await touch(cdp, "touchEnd", []);

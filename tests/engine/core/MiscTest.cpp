@@ -97,8 +97,8 @@ TEST_F(CoreTest, PauseLastsWhileAnyHolderHoldsIt) {
   // resume it under an ad.
   using Holder = Engine::PauseHolder;
   std::vector<bool> raised;
-  Engine::Instance().applicationPause.Add([&](bool p) { raised.push_back(p); });
   Engine& e = Engine::Instance();
+  int listener = e.applicationPause.Add([&](bool p) { raised.push_back(p); });
   e.SetApplicationPaused(true, Holder::FullScreenAd);
   e.SetApplicationPaused(true, Holder::Shell);
   e.SetApplicationPaused(false, Holder::FullScreenAd);
@@ -109,6 +109,7 @@ TEST_F(CoreTest, PauseLastsWhileAnyHolderHoldsIt) {
   e.SetApplicationPaused(false, Holder::FullScreenAd);
   EXPECT_FALSE(e.applicationPaused());
   EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+  e.applicationPause.Remove(listener);
 }
 
 TEST_F(CoreTest, SuspendedFramesFreezeScaledTimeButRunOverlayHooks) {
