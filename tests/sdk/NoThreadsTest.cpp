@@ -25,12 +25,12 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 
 TEST(NoThreadsTest, PumpsRunInOrderAndMayRemoveThemselvesOrAddOthers) {
   std::vector<std::string> ran;
-  int second = 0;
+  int second = 0, added = 0;
   int first = BF::AddPump([&] { ran.push_back("first"); });
   second = BF::AddPump([&] {
     ran.push_back("second");
     BF::RemovePump(second);
-    BF::AddPump([&] { ran.push_back("added"); });
+    added = BF::AddPump([&] { ran.push_back("added"); });
   });
   BF::RunPumps();
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
@@ -38,6 +38,10 @@ TEST(NoThreadsTest, PumpsRunInOrderAndMayRemoveThemselvesOrAddOthers) {
   BF::RunPumps();
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "added"}));
   BF::RemovePump(first);
+  BF::RemovePump(added);
+  ran.clear();
+  BF::RunPumps();
+  EXPECT_TRUE(ran.empty());
 }
 
 TEST(NoThreadsTest, AnalyticsLinesAreWrittenBetweenFramesOrOnFlush) {
