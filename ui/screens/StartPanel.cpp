@@ -9,18 +9,8 @@
 using namespace engine;
 
 void StartPanel::Awake() {
-  Handle<StartPanel> self(this);
-  for (Button* b : {btn_Vibrate.get(), btn_NotVibrate.get()}) {
-    if (b == nullptr) continue;
-    b->onClick.Add([self] {
-      if (StartPanel* p = self.get()) p->OnClick_BtnVibrate();
-    });
-  }
-  if (Button* b = btn_Customize.get()) {
-    b->onClick.Add([self] {
-      if (StartPanel* p = self.get()) p->OnClickBtnCustomize();
-    });
-  }
+  for (Button* b : {btn_Vibrate.get(), btn_NotVibrate.get()}) BindClick(b, this, &StartPanel::OnClick_BtnVibrate);
+  BindClick(btn_Customize.get(), this, &StartPanel::OnClickBtnCustomize);
 }
 
 void StartPanel::StartGame() {
