@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlayArea.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 
@@ -58,8 +59,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     if (!t.isChanged) continue;
     // Only the first finger down drives the pointer, until it lifts.
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && finger < 0) {
-      finger = t.identifier;
-      shell->OnPointer(0, t.targetX, t.targetY);
+      if (shell->OnPointer(0, t.targetX, t.targetY)) finger = t.identifier;
       continue;
     }
     if (t.identifier != finger) continue;
@@ -79,8 +79,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
       if (e->button != 0) return EM_FALSE;
-      shell->mouseDown() = true;
-      shell->OnPointer(0, e->targetX, e->targetY);
+      shell->mouseDown() = shell->OnPointer(0, e->targetX, e->targetY);
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
       if (e->button != 0 || !shell->mouseDown()) return EM_FALSE;
@@ -214,7 +213,8 @@ void WebShell::Frame() {
   double seconds = lastNow_ == 0.0 ? 1.0 / 60.0 : (now - lastNow_) / 1000.0;
   lastNow_ = now;
   if (!contextLost_) {
-    glViewport(0, 0, Screen::width, Screen::height);
+    // The clear colour shows wherever nothing else is drawn: the bars beside a letterboxed picture.
+    glViewport(0, 0, Screen::windowWidth, Screen::windowHeight);
     glClearColor(0.10f, 0.11f, 0.14f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     float dt = static_cast<float>(seconds);
@@ -268,15 +268,25 @@ void WebShell::OnResize() {
   emscripten_set_canvas_element_size(config_.canvas.c_str(), pw, ph);
   cssWidth_ = w;
   cssHeight_ = h;
-  Screen::width = pw;
-  Screen::height = ph;
+  // As the desktop window: wider than a phone, the portrait game between two bars.
+  const PlayArea area = PortraitPlayArea(pw, ph);
+  Screen::windowWidth = pw;
+  Screen::windowHeight = ph;
+  Screen::left = area.left;
+  Screen::bottom = area.bottom;
+  Screen::width = area.width;
+  Screen::height = area.height;
   Screen::dpi = 160.0f * ratio;  // a CSS pixel is about a phone's density-independent pixel
 }
 
-void WebShell::OnPointer(int kind, double cssX, double cssY) {
-  float x = static_cast<float>(cssX * Screen::width / cssWidth_);
-  float y = static_cast<float>(Screen::height - cssY * Screen::height / cssHeight_);
-  Vector2 at(x, y);
+bool WebShell::OnPointer(int kind, double cssX, double cssY) {
+  const float x = static_cast<float>(cssX * Screen::windowWidth / cssWidth_) - static_cast<float>(Screen::left);
+  const float y = static_cast<float>(Screen::windowHeight - cssY * Screen::windowHeight / cssHeight_) -
+                  static_cast<float>(Screen::bottom);
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  // A press on a bar beside the picture is no press; a drag that leaves the picture stays at its edge.
+  if (kind == 0 && (x < 0.0f || x > w || y < 0.0f || y > h)) return false;
+  Vector2 at(std::clamp(x, 0.0f, w), std::clamp(y, 0.0f, h));
   if (kind == 0) {
     Input::InjectPointerDown(at);
   } else if (kind == 2) {
@@ -284,6 +294,7 @@ void WebShell::OnPointer(int kind, double cssX, double cssY) {
   } else {
     Input::InjectPointerMove(at);
   }
+  return true;
 }
 
 void WebShell::OnKey(const char* key, bool down) { Input::InjectKey(KeyFromWeb(key), down); }

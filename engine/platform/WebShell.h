@@ -47,8 +47,9 @@ class WebShell {
   void OnContextLost();
   void OnContextRestored();
   void OnResize();
-  // Touch and mouse, in CSS pixels from the canvas's top-left corner.
-  void OnPointer(int kind, double cssX, double cssY);  // 0 down, 1 move, 2 up
+  // Touch and mouse, in CSS pixels from the canvas's top-left corner; false
+  // for a press outside the picture (on a bar beside it), which is no press.
+  bool OnPointer(int kind, double cssX, double cssY);  // 0 down, 1 move, 2 up
   void OnKey(const char* key, bool down);
   long long& touchFinger() { return touchFinger_; }
   bool& mouseDown() { return mouseDown_; }

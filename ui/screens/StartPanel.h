@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class Text;
 }
 
 class StartPanel : public engine::Component {
@@ -13,8 +14,11 @@ class StartPanel : public engine::Component {
   engine::Handle<engine::Button> btn_Customize;
   engine::Handle<engine::Button> btn_Vibrate;     // shown while vibration is on
   engine::Handle<engine::Button> btn_NotVibrate;  // shown while vibration is off
+  // Optional: names the level waiting under the screen.
+  engine::Handle<engine::Text> text_Level;
 
   void Awake() override;
+  void OnEnable() override;
 
   // Bound by the scene to the control that starts the run.
   void StartGame();
