@@ -90,9 +90,10 @@ function colourSpread(png) {
     const key = ((png.rgba[i * 4] >> 4) << 8) | ((png.rgba[i * 4 + 1] >> 4) << 4) | (png.rgba[i * 4 + 2] >> 4);
     counts.set(key, (counts.get(key) || 0) + 1);
   }
-  const sorted = [...counts.values()].sort((a, b) => b - a);
-  const common = sorted.filter((c) => c >= n * 0.002).length;
-  return { colours: common, topShare: sorted[0] / n };
+  const sorted = [...counts.entries()].sort((a, b) => b[1] - a[1]);
+  const common = sorted.filter((c) => c[1] >= n * 0.002).length;
+  const k = sorted[0][0];
+  return { colours: common, topShare: sorted[0][1] / n, top: [(k >> 8) * 16, ((k >> 4) & 15) * 16, (k & 15) * 16] };
 }
 
 async function screenshotSpread(page, name) {
@@ -246,7 +247,10 @@ async function main() {
     await page.emulate({ ...phone, viewport: { ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true } });
     await sleep(1000);
     const wide = await screenshotSpread(page, "start-landscape");
-    check("a landscape screen is filled too", wide.colours >= 12 && wide.topShare < 0.6, JSON.stringify(wide));
+    // The portrait game between two bars of the clear colour (26, 28, 36), as in a wide desktop window.
+    const bars = wide.top[0] === 16 && wide.top[1] === 16 && wide.top[2] === 32;
+    check("a landscape screen shows the portrait game between two bars", wide.colours >= 12 && bars && wide.topShare < 0.85,
+          JSON.stringify(wide));
     await page.close();
   } finally {
     await browser.close();
