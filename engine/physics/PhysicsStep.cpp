@@ -89,6 +89,7 @@ void PhysicsWorld::EnterWaitingStatics() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  if (synced_ && waitingStatics_.empty() && Transform::anyChangeCount() == syncedChanges_) return;
   EnterWaitingStatics();
   // Static colliders: only those whose transform moved.
   Transform::TakeWatchedChanges(changed_);
@@ -107,6 +108,8 @@ void PhysicsWorld::SyncTransforms() {
     }
   }
   for (BodyState* b : bodies_) PushBody(*b);
+  synced_ = true;
+  syncedChanges_ = Transform::anyChangeCount();
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -176,6 +176,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
   }
   state_->movePosition = position;
   state_->hasMovePosition = true;
+  PhysicsWorld::Get().NoteMoveRequest();
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
@@ -185,6 +186,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
   }
   state_->moveRotation = rotation.normalized();
   state_->hasMoveRotation = true;
+  PhysicsWorld::Get().NoteMoveRequest();
 }
 
 void Rigidbody::Sleep() {
