@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -43,6 +45,22 @@ std::optional<float> ParseFloat(std::string_view text, float min, float max, boo
   if (text.empty() || text.front() == '+') return std::nullopt;
   // Read as a double: a tiny value such as 1e-50 is in range, not an error.
   double value = 0.0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  // This libc++ (the web build's) has no from_chars for floating point.
+  if (std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  std::string copy(text);
+  char* stop = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &stop);
+  if (stop != copy.c_str() + copy.size()) return std::nullopt;
+  if (errno == ERANGE) {
+    // Too large, or so small that even a double has no room for it.
+    if (std::isinf(value) || text.front() == '-') return std::nullopt;
+    value = std::numeric_limits<double>::denorm_min();
+  } else if (!std::isfinite(value)) {
+    return std::nullopt;
+  }
+#else
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range && end == text.data() + text.size()) {
     // Too large, or so small that even a double has no room for it.
@@ -52,6 +70,7 @@ std::optional<float> ParseFloat(std::string_view text, float min, float max, boo
   } else if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
+#endif
   if (value < min || value > max || (minExclusive && value <= min)) return std::nullopt;
   float narrow = static_cast<float>(value);
   // Above the bound but too small for a float: the smallest one, not the bound.

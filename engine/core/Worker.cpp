@@ -1,5 +1,7 @@
 #include "engine/core/Worker.h"
 
+#include "engine/core/BetweenFrames.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,6 +16,9 @@ namespace {
 
 class PumpedWorker final : public Worker {
  public:
+  explicit PumpedWorker(bool betweenFrames = false) {
+    if (betweenFrames) pump_ = BetweenFrames::AddPump([this] { RunPending(); });
+  }
   void Post(std::function<void()> job) override {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(job));
@@ -32,9 +37,13 @@ class PumpedWorker final : public Worker {
     }
   }
   bool threaded() const override { return false; }
-  ~PumpedWorker() override { RunPending(); }
+  ~PumpedWorker() override {
+    if (pump_ != 0) BetweenFrames::RemovePump(pump_);
+    RunPending();
+  }
 
  private:
+  int pump_ = 0;
   std::mutex mutex_;
   std::deque<std::function<void()>> jobs_;
 };
@@ -94,11 +103,11 @@ class ThreadWorker final : public Worker {
 }  // namespace
 
 std::unique_ptr<Worker> Worker::Create() {
-#ifdef MR_NO_THREADS
-  return CreatePumped();
-#else
-  return std::make_unique<ThreadWorker>();
+#ifndef MR_NO_THREADS
+  if (BetweenFrames::ThreadsAvailable()) return std::make_unique<ThreadWorker>();
 #endif
+  // No threads (the browser): the shell runs the queued jobs between frames.
+  return std::make_unique<PumpedWorker>(/*betweenFrames=*/true);
 }
 
 std::unique_ptr<Worker> Worker::CreatePumped() { return std::make_unique<PumpedWorker>(); }

@@ -1,5 +1,6 @@
 #include "sdk/analytics/Analytics.h"
 
+#include "engine/core/BetweenFrames.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -27,6 +28,8 @@ constexpr size_t kMaxWaitingLines = 10000;
 // After a failed write, the next attempt waits this long (a full disk).
 constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
 
+// Appends lines on a thread of its own, or, where there are no threads,
+// between frames (engine/core/BetweenFrames.h).
 class Writer {
  public:
   static Writer& Instance() {
@@ -41,6 +44,10 @@ class Writer {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    if (pump_) {
+      engine::BetweenFrames::RemovePump(pump_);
+      Close();  // the thread closes its own file when it ends
+    }
   }
 
   void SetPath(const std::filesystem::path& path) {
@@ -75,6 +82,11 @@ class Writer {
   void Flush() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (path_.empty()) return;  // nothing can be written yet
+    if (!thread_.joinable()) {
+      while (ServeLocked(lock)) {
+      }
+      return;
+    }
     idle_.wait(lock, [this] { return (queue_.empty() && !busy_ && !pathChanged_) || stop_; });
   }
 
@@ -84,7 +96,19 @@ class Writer {
   }
 
  private:
-  Writer() : thread_([this] { Run(); }) {}
+  Writer() {
+    if (engine::BetweenFrames::ThreadsAvailable()) {
+      thread_ = std::thread([this] { Run(); });
+    } else {
+      pump_ = engine::BetweenFrames::AddPump([this] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (ServeLocked(lock)) {
+        }
+      });
+    }
+  }
+
+  bool HasWorkLocked() const { return pathChanged_ || (!path_.empty() && !queue_.empty()); }
 
   // Opens for appending; a FIFO or a device in the file's place is refused
   // (it could hang the game or feed it without end), and so is a folder.
@@ -144,36 +168,43 @@ class Writer {
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stop_ || pathChanged_ || (!path_.empty() && !queue_.empty()); });
-      if (pathChanged_) {
-        std::filesystem::path p = path_;
-        pathChanged_ = false;
-        busy_ = true;
-        lock.unlock();
-        Open(p);
-        lock.lock();
-        busy_ = false;
-        idle_.notify_all();
-        continue;
-      }
-      if (!queue_.empty() && !path_.empty()) {
-        std::string line = std::move(queue_.front());
-        queue_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        const bool ok = Write(line);
-        lock.lock();
-        if (ok) ++written_;
-        busy_ = false;
-        idle_.notify_all();
-        continue;
-      }
+      wake_.wait(lock, [this] { return stop_ || HasWorkLocked(); });
+      if (ServeLocked(lock)) continue;
       if (stop_) break;
     }
     Close();
   }
 
-  // Writer thread only.
+  // Opens a newly chosen file or writes one waiting line; false when there was
+  // nothing to do. Called with the lock held; lets go of it while writing.
+  bool ServeLocked(std::unique_lock<std::mutex>& lock) {
+    if (pathChanged_) {
+      std::filesystem::path p = path_;
+      pathChanged_ = false;
+      busy_ = true;
+      lock.unlock();
+      Open(p);
+      lock.lock();
+      busy_ = false;
+      idle_.notify_all();
+      return true;
+    }
+    if (!queue_.empty() && !path_.empty()) {
+      std::string line = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      const bool ok = Write(line);
+      lock.lock();
+      if (ok) ++written_;
+      busy_ = false;
+      idle_.notify_all();
+      return true;
+    }
+    return false;
+  }
+
+  // The writer's side: only the thread (or the pump) touches these.
   int fd_ = -1;
   bool failing_ = false;
   long dropped_ = 0;
@@ -189,6 +220,7 @@ class Writer {
   bool stop_ = false;
   bool overflowLogged_ = false;
   long written_ = 0;  // lines written whole since the process began
+  int pump_ = 0;
   std::thread thread_;  // last: starts once the rest exists
 };
 
