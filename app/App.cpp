@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/autoplay/Session.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Heap.h"
@@ -18,6 +19,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "ads/AdMobNativeTest.h"
 #include "ads/MoPubAdUnit.h"
+#include "game/GameAudio.h"
 #include "scenes/GameScene.h"
 #include "sdk/ads/AdOverlayRenderer.h"
 #include "sdk/ads/LocalAdNetwork.h"
@@ -64,6 +66,12 @@ void StartScene(const Options& options, const Settings& settings) {
   sdk::Analytics::SetOutputFile(engine::Paths::DataFolder() / "analytics.jsonl");
   sdk::UseLoggingVibrator(settings.GetBool("logVibrator", false));
 
+  // Headless runs count sounds on the null device; a window plays them.
+  // The sounds are made over the first frames.
+  engine::Audio::InstallDefault(options.headless);
+  GameAudio::Install(settings.GetFloat("soundVolume", 1.0f, 0.0f, 1.0f),
+                     settings.GetFloat("musicVolume", 1.0f, 0.0f, 1.0f));
+
   scenes::RegisterScenes();
   int index = scenes::SceneIndexByName(options.scene);
   if (index < 0) {
@@ -100,6 +108,8 @@ int HookScreenshots(const Options& options) {
 void EndRun(long frames) {
   engine::Log::Info("stopped after {} frames ({:.2f} s of game time)", frames, engine::Time::time);
   engine::Engine::Instance().Reset();
+  GameAudio::Uninstall();
+  engine::Audio::Uninstall();
 }
 
 // Written straight to disk: scripts wait for this line before they signal us.

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"  // Button.h needs it complete
+#include "game/GameAudio.h"
 #include "game/GameController.h"
 #include "game/UIManager.h"
 #include "world/VibrateManager.h"
@@ -16,6 +17,19 @@ void StartPanel::Awake() {
       if (StartPanel* p = self.get()) p->OnClick_BtnVibrate();
     });
   }
+  for (Button* b : {btn_Sound.get(), btn_NotSound.get()}) {
+    if (b == nullptr) continue;
+    b->onClick.Add([self] {
+      if (StartPanel* p = self.get()) p->OnClick_BtnSound();
+    });
+  }
+  for (Button* b : {btn_Music.get(), btn_NotMusic.get()}) {
+    if (b == nullptr) continue;
+    b->onClick.Add([self] {
+      if (StartPanel* p = self.get()) p->OnClick_BtnMusic();
+    });
+  }
+  ShowAudioSwitches();
   if (Button* b = btn_Customize.get()) {
     b->onClick.Add([self] {
       if (StartPanel* p = self.get()) p->OnClickBtnCustomize();
@@ -37,4 +51,24 @@ void StartPanel::OnClick_BtnVibrate() {
   VibrateManager::isVibrate = !VibrateManager::isVibrate;
   if (Button* b = btn_Vibrate.get()) b->gameObject()->SetActive(VibrateManager::isVibrate);
   if (Button* b = btn_NotVibrate.get()) b->gameObject()->SetActive(!VibrateManager::isVibrate);
+}
+
+void StartPanel::OnClick_BtnSound() {
+  GameAudio::SetSound(!GameAudio::isSound());
+  ShowAudioSwitches();
+}
+
+void StartPanel::OnClick_BtnMusic() {
+  GameAudio::SetMusic(!GameAudio::isMusic());
+  ShowAudioSwitches();
+}
+
+// They show what the saved switches say, whatever the scene started with.
+void StartPanel::ShowAudioSwitches() {
+  const bool sound = GameAudio::isSound();
+  const bool music = GameAudio::isMusic();
+  if (Button* b = btn_Sound.get()) b->gameObject()->SetActive(sound);
+  if (Button* b = btn_NotSound.get()) b->gameObject()->SetActive(!sound);
+  if (Button* b = btn_Music.get()) b->gameObject()->SetActive(music);
+  if (Button* b = btn_NotMusic.get()) b->gameObject()->SetActive(!music);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The screen over a freshly built level: tap to start the run, open the skin
-// shop, or switch haptic feedback on and off.
+// shop, or switch haptic feedback, sound and music on and off.
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
@@ -13,6 +13,12 @@ class StartPanel : public engine::Component {
   engine::Handle<engine::Button> btn_Customize;
   engine::Handle<engine::Button> btn_Vibrate;     // shown while vibration is on
   engine::Handle<engine::Button> btn_NotVibrate;  // shown while vibration is off
+  // The sound and music switches, each a pair like the vibration's; unlike
+  // it they are the player's and kept in the preferences.
+  engine::Handle<engine::Button> btn_Sound;
+  engine::Handle<engine::Button> btn_NotSound;
+  engine::Handle<engine::Button> btn_Music;
+  engine::Handle<engine::Button> btn_NotMusic;
 
   void Awake() override;
 
@@ -22,4 +28,7 @@ class StartPanel : public engine::Component {
  private:
   void OnClickBtnCustomize();
   void OnClick_BtnVibrate();
+  void OnClick_BtnSound();
+  void OnClick_BtnMusic();
+  void ShowAudioSwitches();
 };
