@@ -213,7 +213,8 @@ TEST_F(GameAudioTest, EachEventOfAScriptedRunStartsItsSound) {
   }
   // Every sound asked for reached the device: none were dropped on the way.
   for (const auto& [name, count] : null->startsByClip()) {
-    if (name != SoundBank::Music && name != SoundBank::SpecialLoop) EXPECT_EQ(count, Audio::playCount(name)) << name;
+    if (name == SoundBank::Music || name == SoundBank::SpecialLoop) continue;  // loops start again when heard again
+    EXPECT_EQ(count, Audio::playCount(name)) << name;
   }
 }
 
@@ -243,7 +244,8 @@ TEST_F(GameAudioTest, AQuickStreakOfCoinsRisesInPitch) {
   Run(1.0f);  // a pause ends the streak
   GameEvents::CoinPicked.Invoke(false);
   for (int v = 0; v < null->voiceCount(); ++v) {
-    if (null->clipOn(v) == SoundBank::Coin) EXPECT_FLOAT_EQ(null->paramsOf(v).pitch, pitches[0]);
+    if (null->clipOn(v) != SoundBank::Coin) continue;
+    EXPECT_FLOAT_EQ(null->paramsOf(v).pitch, pitches[0]);
   }
 }
 
