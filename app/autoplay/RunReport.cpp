@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "game/GameController.h"
 #include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "game/SoundBank.h"
@@ -27,6 +28,21 @@ namespace {
 
 constexpr double kBucketMs = 0.01;
 constexpr size_t kBuckets = 100000;  // up to a second per frame; longer ones land in the last
+constexpr size_t kSplitBuckets = 10000;  // up to 100 ms
+
+// The frame time at a share of a histogram by kBucketMs, or `max` past its end.
+double Percentile(const std::vector<uint32_t>& histogram, double share, double max) {
+  uint64_t total = 0;
+  for (uint32_t n : histogram) total += n;
+  if (total == 0) return 0.0;
+  const uint64_t rank = static_cast<uint64_t>(std::ceil(share * static_cast<double>(total)));
+  uint64_t seen = 0;
+  for (size_t i = 0; i < histogram.size(); ++i) {
+    seen += histogram[i];
+    if (seen >= std::max<uint64_t>(rank, 1)) return (static_cast<double>(i) + 0.5) * kBucketMs;
+  }
+  return max;
+}
 
 // The prizes the machine's eggs hold (its top prize is a skin).
 bool IsEggPrize(int coins) {
@@ -55,7 +71,23 @@ constexpr AdType kAdKinds[3] = {AdType::Banner, AdType::Interstitial, AdType::Re
 }  // namespace
 
 RunReport::RunReport(std::string mode, std::optional<uint32_t> seed)
-    : mode_(std::move(mode)), seed_(seed), frameHistogram_(kBuckets, 0) {}
+    : mode_(std::move(mode)), seed_(seed), frameHistogram_(kBuckets, 0) {
+  gameplayFrames_.histogram.assign(kSplitBuckets, 0);
+  menuFrames_.histogram.assign(kSplitBuckets, 0);
+}
+
+void RunReport::FrameSplit::Add(double ms) {
+  maxMs = std::max(maxMs, ms);
+  ++histogram[std::min(histogram.size() - 1, static_cast<size_t>(ms / kBucketMs))];
+  ++count;
+}
+
+json RunReport::FrameSplit::ToJson() const {
+  return {{"frames", count},
+          {"median", Round3(Percentile(histogram, 0.5, maxMs))},
+          {"p99", Round3(Percentile(histogram, 0.99, maxMs))},
+          {"max", Round3(maxMs)}};
+}
 
 RunReport::~RunReport() { Detach(); }
 
@@ -148,10 +180,13 @@ void RunReport::FrameStart() {
     double ms = std::chrono::duration<double, std::milli>(now - *lastFrameStart_).count();
     frameMaxMs_ = std::max(frameMaxMs_, ms);
     ++frameHistogram_[std::min(kBuckets - 1, static_cast<size_t>(ms / kBucketMs))];
+    (frameIsGameplay_ ? gameplayFrames_ : menuFrames_).Add(ms);
   } else {
     firstFrame_ = now;
   }
   lastFrameStart_ = now;
+  const GameController* game = GameController::Instance.get();
+  frameIsGameplay_ = game != nullptr && game->hasStart;
   ++frames_;
 }
 
@@ -188,18 +223,7 @@ RunReport::AdKind RunReport::AdCounts(int kind) const {
 }
 
 json RunReport::ToJson() const {
-  auto percentile = [this](double share) {
-    uint64_t total = 0;
-    for (uint32_t n : frameHistogram_) total += n;
-    if (total == 0) return 0.0;
-    const uint64_t rank = static_cast<uint64_t>(std::ceil(share * static_cast<double>(total)));
-    uint64_t seen = 0;
-    for (size_t i = 0; i < frameHistogram_.size(); ++i) {
-      seen += frameHistogram_[i];
-      if (seen >= std::max<uint64_t>(rank, 1)) return (static_cast<double>(i) + 0.5) * kBucketMs;
-    }
-    return frameMaxMs_;
-  };
+  auto percentile = [this](double share) { return Percentile(frameHistogram_, share, frameMaxMs_); };
   std::vector<double> builds = buildMs_;
   std::sort(builds.begin(), builds.end());
   const double buildMedian = builds.empty() ? 0.0 : builds[builds.size() / 2];
@@ -254,7 +278,11 @@ json RunReport::ToJson() const {
   }
   j["sounds_played"] = sounds;
   j["analytics_lines"] = std::max(0L, analytics);
-  j["frame_ms"] = {{"median", Round3(percentile(0.5))}, {"p99", Round3(percentile(0.99))}, {"max", Round3(frameMaxMs_)}};
+  j["frame_ms"] = {{"median", Round3(percentile(0.5))},
+                   {"p99", Round3(percentile(0.99))},
+                   {"max", Round3(frameMaxMs_)},
+                   {"gameplay", gameplayFrames_.ToJson()},
+                   {"menu", menuFrames_.ToJson()}};
   j["level_build_ms"] = {{"median", Round3(buildMedian)}, {"max", Round3(buildMax)}};
   j["peak_rss_mb"] = Round3(PeakRssMb());
   return j;

@@ -63,6 +63,17 @@ class RunReport {
   double simSeconds_ = 0.0;
   std::vector<uint32_t> frameHistogram_;  // by 10 microseconds
   double frameMaxMs_ = 0.0;
+  // The same again for the frames of a live run (gameplay) and for all
+  // others (splash, menus, panels), each frame by the state at its start.
+  struct FrameSplit {
+    std::vector<uint32_t> histogram;  // by 10 microseconds, up to 100 ms
+    double maxMs = 0.0;
+    long count = 0;
+    void Add(double ms);
+    nlohmann::ordered_json ToJson() const;
+  };
+  FrameSplit gameplayFrames_, menuFrames_;
+  bool frameIsGameplay_ = false;
   std::vector<double> buildMs_;
 
   // The level loop.

@@ -78,6 +78,11 @@ class Transform : public Component {
 
   // Called by the hierarchy when a parent changes.
   void MarkWorldDirty();
+  // Brings the world pose up to date now. A transform whose pose has not
+  // been read since it last changed hears nothing of its parents' later
+  // moves (its change count stands still), so a system that follows change
+  // counts settles what it has taken note of.
+  void Settle() const { UpdateWorld(); }
 
   // Watching: a system that mirrors transforms (physics) asks to hear which
   // watched transforms changed, instead of checking all of them each step.
@@ -87,9 +92,8 @@ class Transform : public Component {
     if (watchers_ > 0) --watchers_;
   }
   // Moves the watched transforms whose world pose changed since the last
-  // call into `out` (replacing its contents). The caller must read each
-  // one's world pose: a transform left unsettled hears no more of its
-  // parents' moves.
+  // call into `out` (replacing its contents). The caller must Settle each
+  // one: a transform left unsettled hears no more of its parents' moves.
   static void TakeWatchedChanges(std::vector<Transform*>& out);
 
   ~Transform() override;

@@ -29,9 +29,9 @@ void BoxCollider::SetSize(const Vector3& size) {
   ShapeChanged();
 }
 
-btCollisionShape* BoxCollider::CreateShape(const Vector3& worldScale, Vector3* scaledCenter) const {
+std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& worldScale, Vector3* scaledCenter) const {
   float margin = 0.0f;
-  auto* box = new btBoxShape(HalfExtents(size_, worldScale, &margin));
+  auto box = std::make_unique<btBoxShape>(HalfExtents(size_, worldScale, &margin));
   box->setMargin(margin);
   *scaledCenter = Vector3::Scale(center_, worldScale);
   return box;

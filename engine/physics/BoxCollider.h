@@ -12,7 +12,7 @@ class BoxCollider : public Collider {
   const Vector3& size() const { return size_; }
   void SetSize(const Vector3& size);
 
-  btCollisionShape* CreateShape(const Vector3& worldScale, Vector3* scaledCenter) const override;
+  std::unique_ptr<btCollisionShape> CreateShape(const Vector3& worldScale, Vector3* scaledCenter) const override;
   bool ResizeShape(btCollisionShape* shape, const Vector3& worldScale, Vector3* scaledCenter) const override;
 
  private:

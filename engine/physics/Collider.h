@@ -36,7 +36,7 @@ class Collider : public Component {
   // ---- used by the physics world ----
   // A new shape for the given world scale, and its centre in the object's
   // local frame already multiplied by that scale.
-  virtual btCollisionShape* CreateShape(const Vector3& worldScale, Vector3* scaledCenter) const = 0;
+  virtual std::unique_ptr<btCollisionShape> CreateShape(const Vector3& worldScale, Vector3* scaledCenter) const = 0;
   // Refits `shape` in place (cheaper, and keeps its contacts); false when a
   // new one is needed.
   virtual bool ResizeShape(btCollisionShape* /*shape*/, const Vector3& /*worldScale*/,

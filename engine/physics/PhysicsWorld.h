@@ -1,6 +1,11 @@
 #pragma once
 // The Bullet world behind Physics, Rigidbody and Collider. Internal to the
-// physics room: game code talks to those three.
+// physics room: game code talks to those three. Its work is split by job:
+//   BulletWorld.cpp    the Bullet subclasses it runs on
+//   PhysicsWorld.cpp   set-up, pairing rules, the collider and body registry
+//                      with the bodies' compound shapes
+//   PhysicsStep.cpp    the step: transforms in and out, contacts and their
+//                      callbacks, ray casts
 #include "engine/core/Handle.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
@@ -16,44 +21,48 @@
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
-class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
 class btCompoundShape;
 class btConstraintSolver;
-class btDiscreteDynamicsWorld;
 class btRigidBody;
-struct btOverlapFilterCallback;
 
 namespace engine {
 
 class Collider;
+class Dispatcher;
+class DynamicsWorld;
+class PairFilter;
 class Rigidbody;
 class Transform;
 
 // What a registered collider owns in the world.
 struct ColliderState {
+  ColliderState();
+  ~ColliderState();  // where Bullet's types are complete
   Collider* owner = nullptr;
   Transform* transform = nullptr;
-  btCollisionShape* shape = nullptr;    // owned
-  btCollisionObject* object = nullptr;  // owned; null while a solid part of a body
-  Rigidbody* body = nullptr;            // the body it moves with, if any
-  Vector3 center;                       // scaled centre in the object's frame
-  Vector3 scale{1.0f, 1.0f, 1.0f};      // world scale the shape was made for
-  Vector3 localPosition;                // pose in the body's frame, for parts
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // null while a solid part of a body; goes before its shape
+  Rigidbody* body = nullptr;                  // the body it moves with, if any
+  Vector3 center;                             // scaled centre in the object's frame
+  Vector3 scale{1.0f, 1.0f, 1.0f};            // world scale the shape was made for
+  Vector3 localPosition;                      // pose in the body's frame, for parts
   Quaternion localRotation;
-  uint32_t seenCount = 0;               // transform change count last pushed
-  int listIndex = -1;                   // place in the world's static list
-  bool waiting = false;                 // a static not yet entered into Bullet's world
+  uint32_t seenCount = 0;  // transform change count last pushed
+  int listIndex = -1;      // place in the world's static list
+  bool waiting = false;    // a static not yet entered into Bullet's world
 };
 
 struct BodyState {
+  BodyState();
+  ~BodyState();
   Rigidbody* owner = nullptr;
   Transform* transform = nullptr;
-  btRigidBody* body = nullptr;          // owned
-  btCompoundShape* compound = nullptr;  // owned; children are the parts' shapes
-  std::vector<Collider*> parts;         // solid colliders, in compound child order
-  std::vector<Collider*> riders;        // triggers carried along
+  std::unique_ptr<btCompoundShape> compound;  // children are the parts' shapes
+  std::unique_ptr<btRigidBody> body;          // goes before the compound it may hold
+  std::vector<Collider*> parts;               // solid colliders, in compound child order
+  std::vector<Collider*> riders;              // triggers carried along
   uint32_t seenCount = 0;
   bool wasActive = false;
   bool writeBack = false;  // a kinematic body moved by MovePosition
@@ -92,8 +101,6 @@ class PhysicsWorld {
   // Drops every Bullet object and restores the default settings.
   void Clear();
 
-  btDiscreteDynamicsWorld* dynamics() const { return world_.get(); }
-
   // Who is behind a Bullet object, for filtering and reporting.
   struct Side {
     Collider* collider = nullptr;  // null for a body (its parts are looked up)
@@ -108,6 +115,7 @@ class PhysicsWorld {
 
  private:
   PhysicsWorld();
+  ~PhysicsWorld();
   void CreateWorld();
   void DestroyWorld();
 
@@ -120,17 +128,22 @@ class PhysicsWorld {
   void PlaceOwnObject(ColliderState& state);
   void PushBody(BodyState& body);
   void WriteBack(BodyState& body);
+  // The contact report, in its phases (contract in PhysicsStep.cpp).
   void GatherContacts();
+  void CollectPoints();
+  void GroupByPair();
+  void CompareWithLastStep();
   void Deliver();
   void PurgePairs(const Collider* collider);
   Rigidbody* FindBodyFor(const Collider* collider) const;
 
+  // Bullet's side, made and dropped together (see CreateWorld, DestroyWorld).
   std::unique_ptr<btCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<Dispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
-  std::unique_ptr<btOverlapFilterCallback> filter_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<PairFilter> filter_;
+  std::unique_ptr<DynamicsWorld> world_;
 
   // Static colliders with their own Bullet object. What the step polls sits
   // in the list itself: a level has a thousand of them.
@@ -153,13 +166,23 @@ class PhysicsWorld {
 
   // Touching collider pairs of the last step, sorted by (lo, hi).
   struct Pair {
-    uintptr_t lo = 0, hi = 0;  // collider addresses, ordered
+    uint64_t lo = 0, hi = 0;  // the colliders' stable ids, ordered
     Handle<Collider> a, b;     // a sits at `lo`
     bool trigger = false;
   };
+  // One touching point as found in Bullet's manifolds, keyed by its pair.
+  struct RawPoint {
+    uint64_t lo = 0, hi = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    ContactPoint point;  // as seen from a
+    Vector3 relativeVelocity;
+    size_t order = 0;  // place in the manifolds' order
+  };
   // A pair seen touching in this step; its contacts sit in contacts_.
   struct Touch {
-    uintptr_t lo = 0, hi = 0;
+    uint64_t lo = 0, hi = 0;
     Collider* a = nullptr;
     Collider* b = nullptr;
     bool trigger = false;
@@ -177,6 +200,7 @@ class PhysicsWorld {
   void Send(const PendingEvent& e, bool toA);
 
   std::vector<Pair> pairs_, nextPairs_;
+  std::vector<RawPoint> points_;
   std::vector<Touch> touches_;
   std::vector<ContactPoint> contacts_;  // as seen from the touch's `a`
   std::vector<PendingEvent> events_;

@@ -1,19 +1,12 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/Transform.h"
-#include "engine/physics/BulletIncludes.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 
 namespace engine {
-
-namespace {
-
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
-}  // namespace
 
 Rigidbody::Rigidbody() = default;
 
@@ -113,7 +106,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     else if (mode == ForceMode::VelocityChange) velocity_ += force;
     return;
   }
-  btRigidBody* body = state_->body;
+  btRigidBody* body = state_->body.get();
   const btVector3 f = ToBt(force);
   switch (mode) {
     case ForceMode::Force: body->applyCentralForce(f); break;
@@ -126,7 +119,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (isKinematic_ || !state_) return;
-  btRigidBody* body = state_->body;
+  btRigidBody* body = state_->body.get();
   const btVector3 t = ToBt(torque);
   switch (mode) {
     case ForceMode::Force: body->applyTorque(t); break;
@@ -145,7 +138,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     AddForce(force, mode);
     return;
   }
-  btRigidBody* body = state_->body;
+  btRigidBody* body = state_->body.get();
   const btVector3 f = ToBt(force);
   const btVector3 rel = ToBt(position) - body->getCenterOfMassPosition();
   switch (mode) {

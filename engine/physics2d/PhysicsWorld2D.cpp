@@ -314,7 +314,7 @@ void PhysicsWorld2D::Step(float dt) {
   for (Body2DState* b : bodies_) {
     if (b->body->GetType() == b2_staticBody || !b->body->IsAwake()) continue;
     WritePose(b->transform, Units(b->body->GetPosition()), b->body->GetAngle(), b->z);
-    (void)b->transform->position();  // settle it, so later moves from above count again
+    b->transform->Settle();  // so later moves from above count again
     b->seenCount = b->transform->changeCount();
     for (Collider2D* c : b->parts) c->state_->seenCount = c->state_->transform->changeCount();
   }

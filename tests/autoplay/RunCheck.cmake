@@ -25,6 +25,8 @@ set(keys version seed mode frames sim_seconds wall_seconds
   "ads banner requests" "ads banner impressions" "ads interstitial requests" "ads interstitial impressions"
   "ads reward requests" "ads reward impressions" "ads rewards_granted" "ads load_timeouts"
   sounds_played analytics_lines "frame_ms median" "frame_ms p99" "frame_ms max"
+  "frame_ms gameplay frames" "frame_ms gameplay median" "frame_ms gameplay p99" "frame_ms gameplay max"
+  "frame_ms menu frames" "frame_ms menu median" "frame_ms menu p99" "frame_ms menu max"
   "level_build_ms median" "level_build_ms max" peak_rss_mb)
 foreach(key IN LISTS keys)
   string(REPLACE " " ";" path "${key}")
@@ -58,6 +60,12 @@ get(clean walls passed_clean)
 get(hit walls hit)
 expect("frames to have run (${frames})" frames GREATER 0)
 expect("a level to have begun (${started})" started GREATER 0)
+# Every timed frame (all but the first) is either a gameplay or a menu frame.
+get(playFrames frame_ms gameplay frames)
+get(menuFrames frame_ms menu frames)
+math(EXPR timed "${frames} - 1")
+math(EXPR split "${playFrames} + ${menuFrames}")
+expect("gameplay and menu frames (${split}) to add up to the timed frames (${timed})" split EQUAL timed)
 
 # Each sound fires where its event does: as often as the report counts it.
 foreach(pair "wall_pass;walls passed_clean" "wall_hit;walls hit" "wall_explode;walls exploded"
@@ -82,6 +90,7 @@ if(CHECK STREQUAL "best")
   expect("walls passed cleanly, got ${clean}" clean GREATER 0)
   get(stretches sounds_played stretch)
   expect("the body's shape to sound, got ${stretches}" stretches GREATER 0)
+  expect("most frames in play, got ${playFrames} of ${timed}" playFrames GREATER menuFrames)
 elseif(CHECK STREQUAL "idle")
   expect("mode idle, got ${mode}" mode STREQUAL "idle")
   expect("a fall, got ${falls}" falls GREATER 0)

@@ -81,7 +81,7 @@ TEST_F(CoreTest, TransformChangeCountFollowsParents) {
   GameObject* a = GameObject::Create("a");
   GameObject* b = GameObject::Create("b", a->transform());
   uint32_t before = b->transform()->changeCount();
-  (void)b->transform()->position();
+  b->transform()->Settle();
   a->transform()->SetPosition(Vector3(0, 1, 0));
   EXPECT_GT(b->transform()->changeCount(), before);
   EXPECT_TRUE(Approximately(b->transform()->position(), Vector3(0, 1, 0)));

@@ -226,3 +226,46 @@ TEST_F(PhysicsTest, CallbacksMayRestructureTheWorld) {
   EXPECT_EQ(Count(log, "coin:TriggerStay:runner"), 0);
   EXPECT_LE(Count(log, "runner:TriggerEnter:coin"), 1);
 }
+
+// Pairs that begin in one step are reported in the order of their colliders'
+// instance ids (lower id first), not of where the colliders sit in memory, so
+// a run that makes the same objects in the same order reports the same way.
+TEST_F(PhysicsTest, PairsBeginInOrderOfInstanceIds) {
+  std::vector<std::string> log;
+  BoxCollider* still = Box("still", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+  Body(still, false)->SetIsKinematic(true);
+  still->gameObject()->AddComponent<Journal>(&log);
+  Seconds(0.5f);
+  ASSERT_TRUE(log.empty());
+
+  // Gates laid at once, made again until their ids and their addresses
+  // disagree on the order (else the check below could not tell them apart).
+  std::vector<BoxCollider*> gates;
+  auto ordered = [&gates](auto key) {
+    std::vector<BoxCollider*> v = gates;
+    std::sort(v.begin(), v.end(), [&key](BoxCollider* x, BoxCollider* y) { return key(x) < key(y); });
+    return v;
+  };
+  auto byId = [](BoxCollider* c) { return c->GetInstanceID(); };
+  auto byAddress = [](BoxCollider* c) { return reinterpret_cast<uintptr_t>(c); };
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    for (BoxCollider* g : gates) Object::DestroyImmediate(g->gameObject());
+    gates.clear();
+    for (int i = 0; i < 6; ++i) {
+      gates.push_back(Box("gate" + std::to_string(gates.size()), {0, 0, 0.1f * static_cast<float>(i)}, {2, 2, 2}, true));
+      // Spares in between leave holes in the slots and the heap alike.
+      if ((attempt + i) % 3 == 0) Object::DestroyImmediate(GameObject::Create("spare"));
+    }
+    if (ordered(byId) != ordered(byAddress)) break;
+  }
+  ASSERT_NE(ordered(byId), ordered(byAddress));
+
+  Frames(3);
+  std::vector<std::string> expected;
+  for (BoxCollider* g : ordered(byId)) expected.push_back("still:TriggerEnter:" + g->gameObject()->name());
+  std::vector<std::string> entered;
+  for (const std::string& entry : log) {
+    if (entry.find(":TriggerEnter:") != std::string::npos) entered.push_back(entry);
+  }
+  EXPECT_EQ(entered, expected);
+}
