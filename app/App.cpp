@@ -26,6 +26,7 @@
 #include "sdk/analytics/Analytics.h"
 #include "sdk/host/Vibrator.h"
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -67,10 +68,13 @@ void StartScene(const Options& options, const Settings& settings) {
   sdk::UseLoggingVibrator(settings.GetBool("logVibrator", false));
 
   // Headless runs count sounds on the null device; a window plays them.
-  // The sounds are made over the first frames.
+  // The sounds themselves are made over the first frames.
+  const auto audioBegan = std::chrono::steady_clock::now();
   engine::Audio::InstallDefault(options.headless);
   GameAudio::Install(settings.GetFloat("soundVolume", 1.0f, 0.0f, 1.0f),
                      settings.GetFloat("musicVolume", 1.0f, 0.0f, 1.0f));
+  engine::Log::Info("audio: ready in {:.1f} ms",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - audioBegan).count());
 
   scenes::RegisterScenes();
   int index = scenes::SceneIndexByName(options.scene);

@@ -48,7 +48,7 @@ class OpenALDevice : public AudioDevice {
 
   void* device_ = nullptr;   // ALCdevice*
   void* context_ = nullptr;  // ALCcontext*
-  bool loopback_ = false;
+  [[maybe_unused]] bool loopback_ = false;  // only OpenAL Soft has one
   std::vector<unsigned> sources_;
   std::vector<unsigned> buffers_;
   std::string description_;
