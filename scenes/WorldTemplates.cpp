@@ -348,9 +348,18 @@ const HoleKind kHoles[] = {
     {"MidWide", 1.4f, 0.9f, {Rgb(255, 160, 220), Rgb(255, 195, 235), Rgb(240, 130, 200)}},
 };
 
-constexpr float kWallHalfWidth = 2.0f;
-constexpr float kWallHeight = 2.4f;
-constexpr float kWallDepth = 0.5f;
+// The trigger volume and the projector's mark span the whole track.
+constexpr float kVolumeHalfWidth = 2.0f;
+constexpr float kVolumeHeight = 2.4f;
+// The blocks are a slim frame around the hole, so that the follow camera,
+// which comes by at a height of 3.11 and 1.9 to the side, looks over and past
+// a wall the body has left behind instead of into it.
+constexpr float kWallDepth = 0.3f;
+constexpr float kFrame = 0.2f;
+// A hole taller than any body needs no lintel: its wall is a low fence with a
+// gap, over which a stretched body stands out.
+constexpr float kFenceHeight = 0.9f;
+constexpr float kFenceHalfWidth = 1.3f;
 constexpr float kCell = 0.8f;
 
 // Cuts [a, b] into equal cells no longer than kCell.
@@ -361,11 +370,6 @@ std::vector<float> Cuts(float a, float b) {
   return out;
 }
 
-void AppendCuts(std::vector<float>& into, std::vector<float> more) {
-  if (!into.empty()) more.erase(more.begin());
-  into.insert(into.end(), more.begin(), more.end());
-}
-
 GameObject* BuildWall(const HoleKind& kind, const Meshes& m) {
   GameObject* root = Resources::CreateTemplate(std::string("Wall_") + kind.name);
 
@@ -374,42 +378,45 @@ GameObject* BuildWall(const HoleKind& kind, const Meshes& m) {
   structure->holeSize = Vector2(kind.width, kind.height);
   wall->SetTag("Structure");
   // The volume reaches past both faces, so the body is wholly out of it when it leaves.
-  kit::Box(wall, Vector3(0.0f, kWallHeight * 0.5f, 0.0f),
-           Vector3(kWallHalfWidth * 2.0f, kWallHeight + 0.4f, kWallDepth + 1.4f), true);
+  kit::Box(wall, Vector3(0.0f, kVolumeHeight * 0.5f, 0.0f),
+           Vector3(kVolumeHalfWidth * 2.0f, kVolumeHeight + 0.4f, kWallDepth + 1.6f), true);
 
   std::shared_ptr<Material> palette[3];
   for (int i = 0; i < 3; ++i) palette[i] = Material::Create("Standard", kind.colors[i]);
 
-  const float hw = kind.width * 0.5f;
-  std::vector<float> xs;
-  AppendCuts(xs, Cuts(-kWallHalfWidth, -hw));
-  AppendCuts(xs, Cuts(-hw, hw));
-  AppendCuts(xs, Cuts(hw, kWallHalfWidth));
-  std::vector<float> ys;
-  AppendCuts(ys, Cuts(0.0f, kind.height));
-  AppendCuts(ys, Cuts(kind.height, kWallHeight));
-
   int n = 0;
-  for (size_t ix = 0; ix + 1 < xs.size(); ++ix) {
-    for (size_t iy = 0; iy + 1 < ys.size(); ++iy) {
-      const float x0 = xs[ix], x1 = xs[ix + 1], y0 = ys[iy], y1 = ys[iy + 1];
-      const bool inHole = x0 >= -hw - 1e-4f && x1 <= hw + 1e-4f && y1 <= kind.height + 1e-4f;
-      if (inHole) continue;
-      GameObject* block = Part("Block" + std::to_string(n), wall, Vector3((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f),
-                               Vector3(x1 - x0, y1 - y0, kWallDepth));
-      block->SetTag("Structure");
-      block->AddComponent<StructureItem>();
-      kit::Visual(block, m.block, palette[(ix + iy * 2 + static_cast<size_t>(n)) % 3]);
-      kit::Box(block, Vector3::zero(), Vector3::one());
-      ++n;
+  // One rectangle of the wall's face, cut into blocks.
+  auto blocks = [&](float x0, float x1, float y0, float y1) {
+    const std::vector<float> xs = Cuts(x0, x1), ys = Cuts(y0, y1);
+    for (size_t ix = 0; ix + 1 < xs.size(); ++ix) {
+      for (size_t iy = 0; iy + 1 < ys.size(); ++iy) {
+        GameObject* block = Part("Block" + std::to_string(n), wall,
+                                 Vector3((xs[ix] + xs[ix + 1]) * 0.5f, (ys[iy] + ys[iy + 1]) * 0.5f, 0.0f),
+                                 Vector3(xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy], kWallDepth));
+        block->SetTag("Structure");
+        block->AddComponent<StructureItem>();
+        kit::Visual(block, m.block, palette[static_cast<size_t>(n) % 3]);
+        kit::Box(block, Vector3::zero(), Vector3::one());
+        ++n;
+      }
     }
+  };
+  const float hw = kind.width * 0.5f;
+  if (kind.height > Player::maxScale) {
+    blocks(-kFenceHalfWidth, -hw, 0.0f, kFenceHeight);
+    blocks(hw, kFenceHalfWidth, 0.0f, kFenceHeight);
+  } else {
+    const float top = kind.height + kFrame;
+    blocks(-hw - kFrame, -hw, 0.0f, top);
+    blocks(hw, hw + kFrame, 0.0f, top);
+    blocks(-hw, hw, kind.height, top);
   }
 
   // What the projector rests on: the hole's bottom centre on the near face,
   // low enough for the ray from the body's base to meet it.
   GameObject* mark = kit::Child("ProjectorMark", root, Vector3(0.0f, 0.0f, -kWallDepth * 0.5f - 0.02f));
   mark->SetLayer(PlayerCtrl::projectorLayer);
-  kit::Box(mark, Vector3::zero(), Vector3(kWallHalfWidth * 2.0f, 1.2f, 0.05f), true);
+  kit::Box(mark, Vector3::zero(), Vector3(kVolumeHalfWidth * 2.0f, 1.2f, 0.05f), true);
   return root;
 }
 

@@ -41,6 +41,7 @@ class WorldTest : public ::testing::Test {
     PlayerData::ResetInstance();
     engine::SceneManager::CreateScene("test");
     engine::Random::InitState(7);
+    engine::Screen::width = 1080;
     engine::Screen::height = 1920;
     vibrator = std::make_shared<sdk::RecordingVibrator>(true);
     sdk::HostRegistry::SetSystemService("vibrator", vibrator);
@@ -57,6 +58,7 @@ class WorldTest : public ::testing::Test {
   void TearDown() override {
     engine::Engine::Instance().Reset();
     PlayerData::ResetInstance();
+    engine::Screen::width = 1080;
     engine::Screen::height = 1920;
     VibrateManager::isVibrate = true;
   }

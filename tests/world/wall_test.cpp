@@ -3,8 +3,15 @@
 #include "WorldFixture.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/tween/Tweens.h"
+#include "track/CameraCtrl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace engine;
 
@@ -31,6 +38,48 @@ int OutlineCopies() {
   }
   return n;
 }
+
+// Where a ray first enters a box, or infinity when it misses it.
+float Enter(const Bounds& b, const Ray& r) {
+  float near = 0.0f, far = std::numeric_limits<float>::infinity();
+  const Vector3 mn = b.min(), mx = b.max();
+  for (int i = 0; i < 3; ++i) {
+    const float o = r.origin[i], d = r.direction[i];
+    if (std::fabs(d) < 1e-7f) {
+      if (o < mn[i] || o > mx[i]) return std::numeric_limits<float>::infinity();
+      continue;
+    }
+    float t0 = (mn[i] - o) / d, t1 = (mx[i] - o) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    near = std::max(near, t0);
+    far = std::min(far, t1);
+    if (near > far) return std::numeric_limits<float>::infinity();
+  }
+  return near;
+}
+
+float Nearest(const std::vector<Bounds>& boxes, const Ray& r) {
+  float best = std::numeric_limits<float>::infinity();
+  for (const Bounds& b : boxes) best = std::min(best, Enter(b, r));
+  return best;
+}
+
+// An object's box collider in world space (unturned objects only).
+Bounds ColliderBox(GameObject* o) {
+  auto* box = o->GetComponent<BoxCollider>();
+  Bounds out(o->transform()->TransformPoint(box->center()), Vector3::zero());
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+    out.Encapsulate(o->transform()->TransformPoint(box->center() + Vector3::Scale(corner, box->size())));
+  }
+  return out;
+}
+
+// What the follow camera shows of a wall the body has just passed.
+struct PassedView {
+  float cover = 0.0f;   // the share of the screen the wall takes, at worst
+  float hidden = 0.0f;  // the share of the body's picture behind the wall, at worst
+};
 
 }  // namespace
 
@@ -69,6 +118,59 @@ TEST_F(WorldTest, EveryWallStopsANeutralBodyAndPassesTheShapeItAsksFor) {
       SetUp();
     }
   }
+}
+
+// The blocks themselves decide which shapes get through: for each wall, the
+// heights on the drag line x + y = 2 whose box misses every block. Tall and
+// slit walls want a fully stretched body, flat and crawl walls a fully
+// squashed one, and the two middle walls a shape of their own each: six walls,
+// four body shapes.
+TEST_F(WorldTest, TheSixWallsLetThroughFourDistinctBodyShapes) {
+  struct Window {
+    const char* kind;
+    float low, high;  // the heights that pass
+  };
+  const Window table[] = {
+      {"TallNarrow", 1.25f, 1.6f}, {"Slit", 1.4f, 1.6f},    {"FlatWide", 0.4f, 0.75f},
+      {"Crawl", 0.4f, 0.6f},       {"MidTall", 1.1f, 1.4f}, {"MidWide", 0.6f, 0.9f},
+  };
+  std::vector<std::pair<float, float>> windows;
+  for (const Window& w : table) {
+    SCOPED_TRACE(w.kind);
+    GameObject* wall = Wall(w.kind, 0.0f);
+    std::vector<Bounds> blocks;
+    for (GameObject* b : Blocks(wall)) blocks.push_back(ColliderBox(b));
+    float low = 9.0f, high = -9.0f;
+    // Heights between the hundredths, so that none just touches a block.
+    for (int i = 0; i < 120; ++i) {
+      const float y = Player::minScale + 0.01f * (static_cast<float>(i) + 0.5f);
+      const Bounds body(Vector3(0.0f, y * 0.5f, 0.0f), Vector3(2.0f - y, y, 1.0f));
+      const bool passes =
+          std::none_of(blocks.begin(), blocks.end(), [&](const Bounds& b) { return b.Intersects(body); });
+      if (!passes) continue;
+      EXPECT_TRUE(high < 0.0f || y - high < 0.02f) << "a second window at " << y;
+      low = std::min(low, y);
+      high = std::max(high, y);
+    }
+    EXPECT_NEAR(low, w.low, 0.01f);
+    EXPECT_NEAR(high, w.high, 0.01f);
+    EXPECT_TRUE(1.0f < low || 1.0f > high) << "a neutral body passes";
+    // The shape the wall names is one that gets through.
+    const float fit = StructureOf(wall)->FittingHeight();
+    EXPECT_GT(fit, low);
+    EXPECT_LT(fit, high);
+    windows.emplace_back(low, high);
+  }
+  // The fewest shapes that pass every wall: walls taken by the top of their window.
+  std::sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  int shapes = 0;
+  float shape = -1.0f;
+  for (const auto& [low, high] : windows) {
+    if (shape >= low && shape <= high) continue;
+    shape = high;
+    ++shapes;
+  }
+  EXPECT_EQ(shapes, 4);
 }
 
 // A neutral body under the lintel of a flat hole touches three blocks at
@@ -201,3 +303,89 @@ TEST_F(WorldTest, FittingHeightReadsTheHoleInWorldUnits) {
   EXPECT_EQ(s->FittingHeight(), 0.0f);
 }
 
+
+// A passed wall stays out of the way: following the body from the moment it
+// leaves the wall until the camera reaches the wall, in every window shape
+// and at both follow distances (a level's, and after a skin change), the
+// wall never takes more than a tenth of the screen and more than half of the
+// body is always in sight.
+TEST_F(WorldTest, APassedWallNeitherHidesTheBodyNorFillsTheScreen) {
+  struct Window {
+    int w, h;
+  };
+  const Window windows[] = {{540, 960}, {960, 540}, {800, 600}, {1920, 1080}};
+  for (const char* kind : kWalls) {
+    for (const Window& win : windows) {
+      for (bool skinChanged : {false, true}) {
+        SCOPED_TRACE(testing::Message() << kind << " " << win.w << "x" << win.h
+                                        << (skinChanged ? " far" : " near"));
+        Screen::width = win.w;
+        Screen::height = win.h;
+        GameObject* wall = Wall(kind, 6.0f);
+        std::vector<Bounds> blocks;
+        float wallNear = std::numeric_limits<float>::infinity(), wallFar = -wallNear;
+        for (GameObject* b : Blocks(wall)) {
+          blocks.push_back(b->GetComponent<Renderer>()->bounds());
+          wallNear = std::min(wallNear, blocks.back().min().z);
+          wallFar = std::max(wallFar, blocks.back().max().z);
+        }
+        Handle<Player> p = Body();
+        p->Shift(StructureOf(wall)->FittingHeight() - 1.0f);
+        GameObject* eye = GameObject::Create("Camera");
+        auto* camera = eye->AddComponent<Camera>();
+        auto* follow = eye->AddComponent<CameraCtrl>();
+        follow->SetTarget(p->transform());
+        Tweens::KillAll();
+        if (!skinChanged) follow->ExitSpecialState();
+        gc->hasStart = true;
+
+        PassedView worst;
+        const float half = ColliderBox(p->gameObject()).extents.z;
+        for (float z = wallFar + half + 0.05f;; z += 0.2f) {
+          p->transform()->SetPosition(Vector3(0.0f, 0.0f, z));
+          for (int i = 0; i < 60; ++i) follow->LateUpdate();
+          if (eye->transform()->position().z >= wallNear) break;
+
+          int covered = 0, cells = 0;
+          const int cols = 32, rows = 32 * win.h / win.w;
+          for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < cols; ++i, ++cells) {
+              const Vector3 px((i + 0.5f) * win.w / cols, (j + 0.5f) * win.h / rows, 0.0f);
+              if (std::isfinite(Nearest(blocks, camera->ScreenPointToRay(px)))) ++covered;
+            }
+          }
+          worst.cover = std::max(worst.cover, static_cast<float>(covered) / static_cast<float>(cells));
+
+          // Rays through the body's picture on screen: how many meet the wall first.
+          const Bounds body = ColliderBox(p->gameObject());
+          Vector3 lo(1e9f, 1e9f, 0.0f), hi(-1e9f, -1e9f, 0.0f);
+          for (int i = 0; i < 8; ++i) {
+            const Vector3 c = body.center + Vector3::Scale(body.extents, Vector3((i & 1) ? 1.0f : -1.0f,
+                                                                                   (i & 2) ? 1.0f : -1.0f,
+                                                                                   (i & 4) ? 1.0f : -1.0f));
+            const Vector3 s = camera->WorldToScreenPoint(c);
+            lo = Vector3::Min(lo, s);
+            hi = Vector3::Max(hi, s);
+          }
+          int seen = 0, behind = 0;
+          for (int j = 0; j < 24; ++j) {
+            for (int i = 0; i < 24; ++i) {
+              const Vector3 px(lo.x + (hi.x - lo.x) * (i + 0.5f) / 24.0f, lo.y + (hi.y - lo.y) * (j + 0.5f) / 24.0f, 0.0f);
+              const Ray ray = camera->ScreenPointToRay(px);
+              const float toBody = Enter(body, ray);
+              if (!std::isfinite(toBody)) continue;
+              ++seen;
+              if (Nearest(blocks, ray) < toBody) ++behind;
+            }
+          }
+          ASSERT_GT(seen, 0);
+          worst.hidden = std::max(worst.hidden, static_cast<float>(behind) / static_cast<float>(seen));
+        }
+        EXPECT_LE(worst.cover, 0.1f);
+        EXPECT_LE(worst.hidden, 0.5f);
+        TearDown();
+        SetUp();
+      }
+    }
+  }
+}
