@@ -1,7 +1,8 @@
 #pragma once
-// A clean engine, the local ad network on its manual clock (every load is
-// answered exactly 1 s of network time after it goes out, unless told
-// otherwise) and analytics written to a file of this test's own.
+// The SDK fixture (see SdkTest) with one live scene for the game's ad
+// manager; the ad unit lists are set back after every test.
+#include "tests/support/SdkTest.h"
+
 #include "ads/GameAd.h"
 #include "ads/GameNet.h"
 #include "ads/MoPubAdUnit.h"
@@ -10,65 +11,32 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "sdk/ads/LocalAdNetwork.h"
-#include "sdk/analytics/Analytics.h"
-#include "sdk/analytics/FB.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public SdkTest {
  public:
-  static sdk::LocalAdNetwork& Net() { return sdk::LocalAdNetwork::Instance(); }
   static const std::string& Banner() { return MoPubAdUnit::BannerAdUnits.front(); }
   static const std::string& Interstitial() { return MoPubAdUnit::InterstitialAdUnits.front(); }
   static const std::string& Rewarded() { return MoPubAdUnit::RewardedVideoAdUnits.front(); }
 
-  void SetUp() override {
-    engine::Screen::width = 1080;
-    engine::Screen::height = 1920;
-    Restart([](sdk::AdNetworkSettings&) {});
-    path_ = std::filesystem::path(::testing::TempDir()) /
-            ("ads_analytics_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-    std::filesystem::remove(path_);
-    sdk::Analytics::SetOutputFile(path_);
-  }
   void TearDown() override {
-    engine::Log::StopCapture();
-    sdk::Analytics::Flush();
-    std::filesystem::remove(path_);
-    Net().Reset();
-    engine::Engine::Instance().Reset();
+    SdkTest::TearDown();
     MoPubAdUnit::RestoreDefaults();
   }
 
-  // A fresh engine and network, for each case of a table too. The app-events
-  // service is ready one frame after it is asked.
+  // A fresh engine and network with one live scene, for each case of a table.
   template <class F>
   static void Restart(F change) {
-    engine::Engine::Instance().Reset();
+    SdkTest::Restart(change);
     engine::SceneManager::CreateScene("test");
-    Net().Reset(sdk::AdClock::Manual);
-    Configure(change);
-    sdk::FB::SetInitDelay(0.0);
+  }
+  void SetUp() override {
+    SdkTest::SetUp();
+    engine::SceneManager::CreateScene("test");
   }
 
-  template <class F>
-  static void Configure(F change) {
-    sdk::AdNetworkSettings s;
-    s.loadLatency = 1.0;
-    s.latencyJitter = 0.0;
-    s.bannerRefresh = 0.0;
-    change(s);
-    Net().Configure(s);
-  }
   // Quarter seconds add up exactly, so times such as 20 s are met on the dot.
   static void Frame(float dt = 0.25f) { engine::Engine::Instance().RunFrame(dt); }
   static void Frames(int n, float dt = 0.25f) {
@@ -86,39 +54,4 @@ class AdsTest : public ::testing::Test {
     Frames(2);
     return GameAd::ins.get();
   }
-
-  // The app-events lines written so far: {call, name}.
-  std::vector<std::pair<std::string, std::string>> FacebookCalls() const {
-    sdk::Analytics::Flush();
-    std::vector<std::pair<std::string, std::string>> out;
-    std::ifstream in(path_);
-    std::string line;
-    while (std::getline(in, line)) {
-      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-      if (j.is_object() && j.value("service", "") == "facebook") {
-        out.emplace_back(j.value("call", ""), j.value("name", ""));
-      }
-    }
-    return out;
-  }
-  std::vector<std::string> LoggedEvents() const {
-    std::vector<std::string> names;
-    for (const auto& [call, name] : FacebookCalls()) {
-      if (call == "LogAppEvent") names.push_back(name);
-    }
-    return names;
-  }
-  std::vector<nlohmann::json> Lines(const std::string& service) const {
-    sdk::Analytics::Flush();
-    std::vector<nlohmann::json> out;
-    std::ifstream in(path_);
-    std::string line;
-    while (std::getline(in, line)) {
-      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-      if (j.is_object() && j.value("service", "") == service) out.push_back(j);
-    }
-    return out;
-  }
-
-  std::filesystem::path path_;
 };

@@ -1,6 +1,7 @@
 // The app in a real window (under Xvfb): frames are drawn and a screenshot
 // of them is written; the game's first scene covers the shell's clear colour.
 #include "app/App.h"
+#include "tests/support/EngineTest.h"
 
 #include "engine/core/Engine.h"
 
@@ -20,10 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(AppWindow, ScreenshotsOfTheRequestedFramesAreWritten) {
+class AppWindow : public EngineTest {};
+
+TEST_F(AppWindow, ScreenshotsOfTheRequestedFramesAreWritten) {
   fs::path root = fs::temp_directory_path() / ("mr-app-window-" + std::to_string(getpid()));
   fs::remove_all(root);
-  engine::Engine::Instance().Reset();
   Options options;
   options.frames = 4;
   options.dataDir = (root / "data").string();
@@ -43,7 +45,6 @@ TEST(AppWindow, ScreenshotsOfTheRequestedFramesAreWritten) {
     EXPECT_GT(diff, 30) << name;
     stbi_image_free(pixels);
   }
-  engine::Engine::Instance().Reset();
   fs::remove_all(root);
 }
 

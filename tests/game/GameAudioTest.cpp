@@ -3,7 +3,7 @@
 // of event and sound), the music and the special state's loop run while they
 // should, and the sound and music switches are the player's, kept across a
 // restart, with saves from before them reading as on.
-#include "tests/screens/ScreensFixture.h"
+#include "tests/ui/screens/ScreensFixture.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -14,7 +14,7 @@
 #include "game/GameAudio.h"
 #include "game/GameEvents.h"
 #include "game/SoundBank.h"
-#include "tests/prefs/TempFolder.h"
+#include "tests/engine/prefs/TempFolder.h"
 #include "ui/hud/MainPanel.h"
 #include "ui/hud/PausePanel.h"
 #include "ui/screens/StartPanel.h"

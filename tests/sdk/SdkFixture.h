@@ -1,5 +1,6 @@
 #pragma once
-#include "sdk/ads/LocalAdNetwork.h"
+// The SDK tests run on SdkTest; their callbacks are noted in a journal.
+#include "tests/support/SdkTest.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,34 +39,4 @@ class Journal {
   mutable std::mutex mutex_;
   std::vector<std::string> entries_;
   std::vector<std::thread::id> threads_;
-};
-
-// A clean engine and a network on the manual clock: answers after exactly 1 s.
-class SdkTest : public ::testing::Test {
- protected:
-  static sdk::LocalAdNetwork& Net() { return sdk::LocalAdNetwork::Instance(); }
-
-  void SetUp() override {
-    engine::Engine::Instance().Reset();
-    Net().Reset(sdk::AdClock::Manual);
-    Configure([](sdk::AdNetworkSettings&) {});
-    engine::Screen::width = 1080;
-    engine::Screen::height = 1920;
-  }
-  void TearDown() override {
-    engine::Log::StopCapture();
-    Net().Reset();
-    engine::Engine::Instance().Reset();
-  }
-
-  template <class F>
-  static void Configure(F change) {
-    sdk::AdNetworkSettings s;
-    s.loadLatency = 1.0;
-    s.latencyJitter = 0.0;
-    s.bannerRefresh = 0.0;
-    change(s);
-    Net().Configure(s);
-  }
-  static void Frame(float dt = 1.0f / 60.0f) { engine::Engine::Instance().RunFrame(dt); }
 };

@@ -1,23 +1,17 @@
 #pragma once
-#include "engine/core/Engine.h"
+// Fresh game state (see GameSceneTest) and one empty live scene to lay a
+// track in.
+#include "tests/support/GameSceneTest.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/PlayerData.h"
 
-#include <gtest/gtest.h>
-
-class TrackTest : public ::testing::Test {
+class TrackTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    engine::Engine::Instance().Reset();
-    engine::PlayerPrefs::Close();  // in memory only
-    PlayerData::ResetInstance();
+    GameSceneTest::SetUp();
     engine::SceneManager::CreateScene("track");
   }
-  void TearDown() override {
-    engine::Engine::Instance().Reset();
-    PlayerData::ResetInstance();
-  }
-  static void Frame() { engine::Engine::Instance().RunFrame(1.0f / 60.0f); }
 };

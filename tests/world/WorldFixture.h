@@ -1,7 +1,10 @@
 #pragma once
 // A small world for the runner's tests: the real templates, a flat ground
 // strip along +z with its top at y = 0, a controller that never starts a
-// level by itself, the effect manager and a recording vibrator.
+// level by itself, the effect manager and a recording vibrator, over fresh
+// game state (see GameSceneTest).
+#include "tests/support/GameSceneTest.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -33,19 +36,14 @@
 #include <string>
 #include <vector>
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    engine::Engine::Instance().Reset();
-    engine::PlayerPrefs::Close();
-    PlayerData::ResetInstance();
+    GameSceneTest::SetUp();
     engine::SceneManager::CreateScene("test");
     engine::Random::InitState(7);
-    engine::Screen::width = 1080;
-    engine::Screen::height = 1920;
     vibrator = std::make_shared<sdk::RecordingVibrator>(true);
     sdk::HostRegistry::SetSystemService("vibrator", vibrator);
-    VibrateManager::isVibrate = true;
     templates = BuildWorldTemplates();
 
     // Disabled at once: Awake makes it the instance, and it never begins a level itself.
@@ -55,20 +53,8 @@ class WorldTest : public ::testing::Test {
     WireWorldTemplates(templates, nullptr, nullptr, nullptr, fx);
   }
 
-  void TearDown() override {
-    engine::Engine::Instance().Reset();
-    PlayerData::ResetInstance();
-    engine::Screen::width = 1080;
-    engine::Screen::height = 1920;
-    VibrateManager::isVibrate = true;
-  }
-
   static PlayerData* Data() { return PlayerData::GetInstance(); }
 
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Engine::Instance().RunFrame(1.0f / 60.0f);
-  }
-  static void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
   // Runs until `done` holds; false if it did not within `limit` seconds.
   static bool RunUntil(const std::function<bool()>& done, float limit = 5.0f) {
     for (int i = 0; i < static_cast<int>(limit * 60.0f); ++i) {
@@ -149,7 +135,6 @@ class WorldTest : public ::testing::Test {
   }
 
   WorldTemplates templates;
-  GameController* gc = nullptr;
   EffectManager* fx = nullptr;
   std::shared_ptr<sdk::RecordingVibrator> vibrator;
 };
