@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/autoplay/Session.h"
+#include "app/replay/Replay.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,15 +20,20 @@
 #include "engine/render/ScreenCapture.h"
 #include "ads/AdMobNativeTest.h"
 #include "ads/MoPubAdUnit.h"
-#include "game/GameAudio.h"
 #include "scenes/GameScene.h"
 #include "sdk/ads/AdOverlayRenderer.h"
 #include "sdk/ads/LocalAdNetwork.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/host/Vibrator.h"
+#include "world/GameAudio.h"
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <tuple>
+#include <unistd.h>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -41,6 +47,19 @@ float Pick(const std::optional<float>& flag, const Settings& settings, const cha
   return flag ? *flag : settings.GetFloat(key, fallback, min, max);
 }
 
+sdk::AdNetworkSettings NetworkSettings(const Options& options, const Settings& settings) {
+  AdNetworkSettings resolved = ResolveAdNetwork(options, settings);
+  sdk::AdNetworkSettings network;
+  network.fillRate = resolved.fill;
+  network.loadLatency = resolved.latency;
+  network.failureRate = resolved.fail;
+  network.silentRate = resolved.silent;
+  network.videoLength = resolved.video;
+  // Nobody can tap a close button in a headless run: full-screen ads end by themselves.
+  network.autoClose = options.adAutoClose.value_or(options.headless || settings.GetBool("adAutoClose", false));
+  return network;
+}
+
 // Binds the game to its services (ads, analytics, host objects) from the
 // settings and flags, then loads the first scene.
 void StartScene(const Options& options, const Settings& settings) {
@@ -50,18 +69,12 @@ void StartScene(const Options& options, const Settings& settings) {
   MoPubAdUnit::Configure(setting);
   AdMobNativeTest::Configure(setting);
 
-  AdNetworkSettings resolved = ResolveAdNetwork(options, settings);
-  sdk::AdNetworkSettings network;
-  network.fillRate = resolved.fill;
-  network.loadLatency = resolved.latency;
-  network.failureRate = resolved.fail;
-  network.silentRate = resolved.silent;
-  network.videoLength = resolved.video;
-  // Nobody can tap a close button in a headless run: full-screen ads end by themselves.
-  network.autoClose = options.headless || settings.GetBool("adAutoClose", false);
   auto& ads = sdk::LocalAdNetwork::Instance();
-  ads.Configure(network);
-  ads.SetClock(options.headless ? sdk::AdClock::EngineFrames : sdk::AdClock::Wall);
+  ads.Configure(NetworkSettings(options, settings));
+  // Headless, recorded and replayed runs keep the network on the frames'
+  // clock: each answer lands in the same frame every time.
+  const bool framesClock = options.headless || !options.record.empty() || !options.replay.empty();
+  ads.StartClock(framesClock ? sdk::AdClock::EngineFrames : sdk::AdClock::Wall);
   sdk::AdOverlayRenderer::Install();
 
   sdk::Analytics::SetOutputFile(engine::Paths::DataFolder() / "analytics.jsonl");
@@ -149,15 +162,102 @@ int App::Main(int argc, const char* const* argv) {
   return Run(parsed.options);
 }
 
-int App::Run(const Options& options) {
-  if (options.help) {
+void SeedRun(uint32_t seed) {
+  engine::Random::InitState(seed);
+  // Streams of their own, so a prize draw or an ad request never moves the
+  // level layouts; each still follows from the one seed.
+  engine::Guid::Seed((static_cast<uint64_t>(seed) << 32) ^ 0x9e3779b97f4a7c15ull);
+  sdk::LocalAdNetwork::Instance().Seed(seed ^ 0xad5eed00u);
+}
+
+namespace {
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// A replay runs the recorded run: its seed, its limits, its ad network.
+void TakeFlagsFrom(const replay::Recording& rec, Options& options) {
+  const replay::Header& h = rec.header;
+  options.seed = h.seed;
+  options.autoplay = h.autoplay == "best"     ? AutoplayMode::Best
+                     : h.autoplay == "idle"   ? AutoplayMode::Idle
+                     : h.autoplay == "random" ? AutoplayMode::Random
+                                              : AutoplayMode::Off;
+  options.levels = h.levels;
+  options.frames = rec.endFrames ? std::optional<long>(std::max(rec.endFrames.value(), 1L)) : h.frames;
+  options.scene = h.scene;
+  options.adFill = h.ads.fill;
+  options.adLatency = h.ads.latency;
+  options.adFail = h.ads.fail;
+  options.adSilent = h.ads.silent;
+  options.adVideo = h.ads.video;
+  options.adAutoClose = h.ads.autoClose;
+}
+
+// A replay's own data folder under the system's temp folder.
+std::filesystem::path ScratchFolder() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  for (int i = 0;; ++i) {
+    std::filesystem::path p = base / ("morph-runner-replay-" + std::to_string(getpid()) + "-" + std::to_string(i));
+    if (!std::filesystem::exists(p, ec)) return p;
+  }
+}
+
+}  // namespace
+
+int App::Run(const Options& given) {
+  if (given.help) {
     std::cout << UsageText();
     return kExitOk;
   }
-  if (options.version) {
+  if (given.version) {
     std::cout << VersionText() << '\n';
     return kExitOk;
   }
+
+  Options options = given;
+  std::optional<replay::Recording> recording;
+  std::filesystem::path scratch;  // a replay's own data folder, gone at the end
+  if (!options.replay.empty()) {
+    replay::ReadResult read = replay::Read(options.replay, MR_VERSION);
+    if (!read.recording) {
+      std::cerr << "morph-runner: " << read.error << '\n';
+      return kExitUsage;
+    }
+    recording = std::move(read.recording);
+    TakeFlagsFrom(*recording, options);
+    if (options.dataDir.empty()) {
+      scratch = ScratchFolder();
+      options.dataDir = scratch.string();
+    } else if (std::error_code ec; std::filesystem::exists(std::filesystem::path(options.dataDir) / "prefs.json", ec)) {
+      std::cerr << "morph-runner: --replay starts from the save it recorded; give it a --data-dir without a "
+                   "prefs.json, or none\n";
+      return kExitUsage;
+    }
+  }
+  struct RemoveScratch {
+    const std::filesystem::path& path;
+    ~RemoveScratch() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  } removeScratch{scratch};
 
   std::filesystem::path data = ChooseDataFolder(options);
   if (data.empty()) {
@@ -171,60 +271,115 @@ int App::Run(const Options& options) {
               << ")\n";
     return kExitFailure;
   }
+  if (recording) {
+    const replay::Header& h = recording->header;
+    if ((h.prefs && !WriteText(data / "prefs.json", *h.prefs)) ||
+        (h.settings && !WriteText(data / "settings.json", *h.settings))) {
+      std::cerr << "morph-runner: cannot write the recorded save into '" << data.string() << "'\n";
+      return kExitFailure;
+    }
+  }
   engine::Paths::SetDataFolder(data);
   engine::Log::Init((data / "log.txt").string());
   engine::Log::Info("{} in {}", VersionText(), data.string());
+  if (recording) engine::Log::Info("replaying {}", options.replay);
 
   Settings settings = Settings::Load(data / "settings.json");
 
-  if (options.seed) {
-    engine::Random::InitState(*options.seed);
-    engine::Log::Info("random seed {}", *options.seed);
+  // An autoplayed or recorded run can always be played again: it gets a
+  // seed, and the seed goes into the report and the recording.
+  Options& run = options;
+  if (!run.seed && (run.autoplay != AutoplayMode::Off || !run.record.empty())) run.seed = std::random_device{}();
+  if (run.seed) {
+    SeedRun(*run.seed);
+    engine::Log::Info("random seed {}", *run.seed);
   } else {
     engine::Random::SeedFromSystem();
   }
+
+  std::optional<replay::Recorder> recorder;
+  if (!run.record.empty()) {
+    replay::Header h;
+    h.game = MR_VERSION;
+    h.seed = *run.seed;
+    h.headless = run.headless;
+    h.autoplay = ToString(run.autoplay);
+    h.levels = run.levels;
+    h.frames = run.frames;
+    h.scene = run.scene;
+    h.frameTime = engine::HeadlessShell::Config{}.frameTime;
+    const sdk::AdNetworkSettings ads = NetworkSettings(run, settings);
+    h.ads = {static_cast<float>(ads.fillRate), static_cast<float>(ads.loadLatency),
+             static_cast<float>(ads.failureRate), static_cast<float>(ads.silentRate),
+             static_cast<float>(ads.videoLength), ads.autoClose};
+    h.prefs = ReadText(data / "prefs.json");
+    h.settings = ReadText(data / "settings.json");
+    replay::Writer writer;
+    if (std::string cannot = writer.Open(run.record, h); !cannot.empty()) {
+      std::cerr << "morph-runner: " << cannot << '\n';
+      return kExitUsage;
+    }
+    // A window's frames take what its clock says; those times go in too.
+    recorder.emplace(std::move(writer), !run.headless);
+    engine::Log::Info("recording to {}", run.record);
+  }
+  std::optional<replay::Player> player;
+  if (recording) player.emplace(std::move(*recording));
 
   engine::Heap::Prefault(8u << 20);  // what the first levels allocate, ready before play begins
   engine::PlayerPrefs::Open((data / "prefs.json").string());
   engine::PlayerPrefs::BindToEngine();
 
   engine::ShellLimits limits;
-  if (options.frames) limits.frameLimit = *options.frames;
+  if (run.frames) limits.frameLimit = *run.frames;
   // The autoplayer and the run report; the session also ends stuck runs.
-  autoplay::Session session(options);
+  autoplay::Session session(run);
   limits.stop = session.StopCondition();
+  if (recorder) recorder->Attach(limits);
+  if (player) player->Attach(limits);
+  auto endRecording = [&](long frames) {
+    if (recorder) recorder->Finish(frames);
+    if (player) player->Detach();
+  };
 
   engine::QuitSignals::Clear();
   engine::QuitSignals::Install();
   long frames = 0;
   int code = kExitOk;
-  if (options.headless) {
-    StartScene(options, settings);
+  if (run.headless) {
+    StartScene(run, settings);
     session.Start();
     engine::HeadlessShell::Config config;
     config.limits = limits;
+    if (player && player->FirstScreen()) std::tie(config.screenWidth, config.screenHeight) = *player->FirstScreen();
     engine::HeadlessShell shell(config);
     LogRunning("headless");
     frames = shell.Run();
+    endRecording(frames);
     code = session.Finish(frames);
     EndRun(frames);
   } else {
     engine::DesktopShell::Config config;
-    config.width = options.windowWidth;
-    config.height = options.windowHeight;
+    config.width = run.windowWidth;
+    config.height = run.windowHeight;
+    if (player && player->FirstScreen()) std::tie(config.width, config.height) = *player->FirstScreen();
     config.limits = limits;
+    if (recorder) config.onPause = recorder->PauseHandler();
+    if (player) config.onPause = player->PauseHandler();
     engine::DesktopShell shell(config);
     std::string failure = shell.Open();
     if (!failure.empty()) {
       std::cerr << "morph-runner: cannot open a window (" << failure << "); run with --headless\n";
       code = kExitFailure;
+      endRecording(0);
     } else {
-      StartScene(options, settings);
+      StartScene(run, settings);
       session.Start();
-      int shotsHook = HookScreenshots(options);
+      int shotsHook = HookScreenshots(run);
       LogRunning("in the window");
       frames = shell.Run();
       if (shotsHook) engine::Engine::Instance().RemoveHook(shotsHook);
+      endRecording(frames);
       code = session.Finish(frames);
       EndRun(frames);  // while the GL context still exists
     }

@@ -22,6 +22,10 @@ AdNetworkSettings ResolveAdNetwork(const Options& options, const Settings& setti
 // there is none (no XDG_DATA_HOME and no home folder).
 std::filesystem::path ChooseDataFolder(const Options& options);
 
+// Seeds every generator a run draws from: the game's, the GUIDs' and the ad
+// network's. The same seed then gives the same run.
+void SeedRun(uint32_t seed);
+
 class App {
  public:
   // Parses argv, prints a bad command line as one line, and runs.

@@ -137,6 +137,18 @@ const std::vector<ValueFlag>& ValueFlags() {
          o.scene = v;
          return std::string();
        }},
+      {"--record",
+       [](const std::string& f, const std::string& v, Options& o) {
+         if (v.empty()) return Expects(f, "a file", v);
+         o.record = v;
+         return std::string();
+       }},
+      {"--replay",
+       [](const std::string& f, const std::string& v, Options& o) {
+         if (v.empty()) return Expects(f, "a file", v);
+         o.replay = v;
+         return std::string();
+       }},
       {"--ad-fill",
        [](const std::string& f, const std::string& v, Options& o) {
          auto x = ParseFloat(v, 0.0f, 1.0f, false);
@@ -186,6 +198,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return result;
   };
 
+  // A replay takes everything that shapes the run from its file.
+  std::string shaping;
+  auto shapes = [](const std::string& flag) {
+    return flag == "--autoplay" || flag == "--levels" || flag == "--frames" || flag == "--seed" ||
+           flag == "--window" || flag == "--scene" || flag == "--record" || flag.rfind("--ad-", 0) == 0;
+  };
+
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
@@ -197,6 +216,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     size_t eq = arg.find('=');
     std::string flag = arg.substr(0, eq);
+    if (shaping.empty() && shapes(flag)) shaping = flag;
     std::optional<std::string> inlineValue;
     if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
 
@@ -243,6 +263,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!error.empty()) return fail(error);
   }
 
+  if (!o.replay.empty() && !shaping.empty() && !o.help && !o.version) {
+    return fail("--replay takes the run's flags from its file; drop " + shaping);
+  }
   if (o.headless && !o.screenshots.empty() && !o.help && !o.version) {
     return fail("--screenshot needs a window and cannot be used with --headless");
   }
@@ -271,6 +294,8 @@ Opens the game in a window. Options:
   --screenshot FRAME:PATH save a PNG after frame FRAME (may repeat; needs a window)
   --window WxH            window size in pixels (default 540x960)
   --scene NAME            game (default), ad-test or native-test
+  --record FILE           write the run's seed, flags and every input to FILE
+  --replay FILE           play a recorded run back (headless or in the window)
   --ad-fill F             share of ad requests that are filled, 0 to 1
   --ad-latency SECONDS    delay before the ad network answers
   --ad-fail F             share of ad requests that fail, 0 to 1
@@ -282,7 +307,8 @@ Opens the game in a window. Options:
 Values may follow the flag or be joined with '=' (--levels=3).
 The data folder defaults to $XDG_DATA_HOME/morph-runner, else ~/.local/share/morph-runner;
 settings.json there overrides compiled-in settings, and flags override both.
-Exit codes: 0 done, 1 could not start, 2 bad command line.
+Exit codes: 0 done, 1 could not start, 2 bad command line or replay file,
+3 an autoplayed run stopped making progress.
 )";
 }
 

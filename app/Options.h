@@ -36,6 +36,12 @@ struct Options {
   std::optional<float> adSilent;      // share of requests that are never answered
   std::optional<float> adVideo;       // rewarded video length in seconds
 
+  std::string record;  // --record FILE: write the run's seed, flags and input there
+  std::string replay;  // --replay FILE: play a recorded run back
+  // Not a flag: a replay sets it from its file (else headless runs close
+  // full-screen ads by themselves, windows as settings.json says).
+  std::optional<bool> adAutoClose;
+
   bool help = false;
   bool version = false;
 };

@@ -1,7 +1,7 @@
 // render-sounds DIR: writes every sound the game makes as a WAV file into
 // DIR, to listen to or inspect (for example with `sox FILE -n stat`).
 #include "engine/audio/Wav.h"
-#include "game/SoundBank.h"
+#include "world/SoundBank.h"
 
 #include <filesystem>
 #include <iostream>

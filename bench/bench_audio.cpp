@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "game/SoundBank.h"
+#include "world/SoundBank.h"
 
 #include <benchmark/benchmark.h>
 

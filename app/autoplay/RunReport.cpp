@@ -7,8 +7,8 @@
 #include "game/GameController.h"
 #include "game/GameEvents.h"
 #include "game/PlayerData.h"
-#include "game/SoundBank.h"
 #include "sdk/analytics/Analytics.h"
+#include "world/SoundBank.h"
 
 #include <sys/resource.h>
 

@@ -14,15 +14,12 @@ Session::Session(const app::Options& options) : options_(options) {
   // Nobody watches a headless run or an autoplayed one: a stuck run must end.
   watchProgress_ = playing || options.headless;
   if (!playing && options.report.empty() && !watchProgress_ && !options.levels) return;
-  std::optional<uint32_t> seed = options.seed;
-  if (playing && !seed) {
-    // An autoplayed run can always be replayed: its seed goes into the report.
-    seed = std::random_device{}();
-    engine::Random::InitState(*seed);
-    engine::Log::Info("random seed {}", *seed);
-  }
-  report_ = std::make_unique<RunReport>(app::ToString(playing ? options.autoplay : app::AutoplayMode::Off), seed);
-  if (playing) player_ = std::make_unique<Autoplayer>(options.autoplay, *seed);
+  // The app gives every autoplayed run a seed (App::Run).
+  const uint32_t seed = options.seed.value_or(0);
+  report_ = std::make_unique<RunReport>(app::ToString(playing ? options.autoplay : app::AutoplayMode::Off),
+                                        options.seed);
+  // A replay's taps and drags are in its file: nobody else plays.
+  if (playing && options.replay.empty()) player_ = std::make_unique<Autoplayer>(options.autoplay, seed);
 }
 
 Session::~Session() = default;

@@ -56,8 +56,17 @@ Vector2 Random::insideUnitCircle() {
   }
 }
 
-std::string Guid::NewGuid() {
+namespace {
+std::mt19937_64& GuidGenerator() {
   static std::mt19937_64 gen(std::random_device{}());
+  return gen;
+}
+}  // namespace
+
+void Guid::Seed(uint64_t seed) { GuidGenerator().seed(seed); }
+
+std::string Guid::NewGuid() {
+  std::mt19937_64& gen = GuidGenerator();
   uint64_t hi = gen(), lo = gen();
   hi = (hi & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
   lo = (lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant 1

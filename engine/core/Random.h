@@ -22,10 +22,14 @@ class Random {
   static Vector2 insideUnitCircle();
 };
 
-// GUIDs come from their own generator, which the game never seeds.
+// GUIDs come from their own generator, apart from Random, so drawing one
+// never moves the game's sequence. It starts from the operating system; a
+// seeded run seeds it too (from the run's seed), so the same seed gives the
+// same GUIDs and whatever is ordered by them comes out the same.
 class Guid {
  public:
   static std::string NewGuid();  // "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx"
+  static void Seed(uint64_t seed);
 };
 
 }  // namespace engine

@@ -9,11 +9,6 @@ namespace {
 
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
-struct KeyEvent {
-  KeyCode key;
-  bool down;
-};
-
 struct State {
   std::vector<PointerEvent> pending;
   std::vector<PointerEvent> frame;
@@ -24,6 +19,7 @@ struct State {
   Vector2 position;
   std::bitset<kKeys> keysHeld, keysDown, keysUp;
   bool hooked = false;
+  Input::AppliedListener listener;
 };
 
 State& S() {
@@ -91,6 +87,7 @@ void Input::BeginFrame() {
   s.keysUp.reset();
   s.frame.clear();
   s.frame.swap(s.pending);
+  if (s.listener && (!s.frame.empty() || !s.pendingKeys.empty())) s.listener(s.frame, s.pendingKeys);
   for (const PointerEvent& e : s.frame) {
     s.position = e.position;
     switch (e.kind) {
@@ -123,8 +120,23 @@ void Input::BeginFrame() {
 void Input::Clear() {
   State& s = S();
   bool hooked = s.hooked;
+  AppliedListener listener = std::move(s.listener);
   s = State{};
   s.hooked = hooked;
+  s.listener = std::move(listener);
+}
+
+void Input::SetAppliedListener(AppliedListener listener) {
+  EnsureHooked();
+  S().listener = std::move(listener);
+}
+
+void Input::Install() { EnsureHooked(); }
+
+void Input::DiscardPending() {
+  State& s = S();
+  s.pending.clear();
+  s.pendingKeys.clear();
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,11 @@ struct PointerEvent {
   enum class Kind : uint8_t { Down, Move, Up };
   Kind kind = Kind::Move;
   Vector2 position;
+};
+
+struct KeyEvent {
+  KeyCode key = KeyCode::None;
+  bool down = true;  // false: released
 };
 
 class Input {
@@ -50,8 +56,21 @@ class Input {
   // Applies the queued events; the engine calls it at the Input phase (order
   // 100, so a shell hook with a lower order can pump its events first).
   static void BeginFrame();
+  // Hooks BeginFrame into the frame. The first injection does it too, but one
+  // made during the Input phase itself would then wait a frame; the shells
+  // call this before their first frame so that every run applies its first
+  // tap in the same frame as its later ones.
+  static void Install();
   // Drops every state and queued event (tests reset through the engine).
   static void Clear();
+
+  // Recordings: hears each frame's events as BeginFrame applies them (frames
+  // without any stay silent). One listener; an empty function removes it.
+  using AppliedListener = std::function<void(const std::vector<PointerEvent>&, const std::vector<KeyEvent>&)>;
+  static void SetAppliedListener(AppliedListener listener);
+  // Replays: forgets the events queued for the next frame (the live ones),
+  // so that only what the recording injects afterwards counts.
+  static void DiscardPending();
 
  private:
   static void EnsureHooked();

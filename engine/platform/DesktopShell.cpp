@@ -129,6 +129,7 @@ std::string DesktopShell::Open() {
   // stays (it logs why) and the window shows the clear colour alone.
   RenderDevice::UseOpenGL(gles_);
   RenderSystem::Install();
+  Input::Install();
   focused_ = true;
   minimized_ = false;
   lastCounter_ = 0;
@@ -173,7 +174,9 @@ void DesktopShell::RunOneFrame() {
   glViewport(0, 0, Screen::width, Screen::height);
   glClearColor(0.10f, 0.11f, 0.14f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  Engine::Instance().RunFrame(static_cast<float>(seconds));
+  float dt = static_cast<float>(seconds);
+  if (config_.limits.frameTime) dt = config_.limits.frameTime(dt);
+  Engine::Instance().RunFrame(dt);
   SDL_GL_SwapWindow(window_);
 
   // A minimised window shows nothing, and without vsync nothing holds us back.
@@ -283,7 +286,11 @@ void DesktopShell::UpdatePause() {
   bool paused = minimized_ || !focused_;
   if (paused == reportedPaused_) return;
   reportedPaused_ = paused;
-  Engine::Instance().SetApplicationPaused(paused);
+  if (config_.onPause) {
+    config_.onPause(paused);
+  } else {
+    Engine::Instance().SetApplicationPaused(paused);
+  }
 }
 
 void DesktopShell::PointerFromWindow(float x, float y, float& outX, float& outY) const {

@@ -6,6 +6,7 @@
 // window quits, which flushes the preferences through applicationQuit.
 #include "engine/platform/ShellLimits.h"
 
+#include <functional>
 #include <string>
 
 union SDL_Event;
@@ -22,6 +23,9 @@ class DesktopShell {
     bool vsync = true;
     bool hidden = false;  // tests: a window that is never shown
     ShellLimits limits;
+    // Where focus loss and minimising go instead of straight to the engine
+    // (a recording notes them, a replay plays its own).
+    std::function<void(bool paused)> onPause;
   };
 
   explicit DesktopShell(Config config);

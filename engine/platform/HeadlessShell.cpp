@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 
@@ -14,10 +15,12 @@ long HeadlessShell::Run() {
   // (worked out when one is asked, not for the whole scene every frame).
   RenderDevice::UseNull(RenderDevice::NullScene::VisibilityOnly);
   RenderSystem::Install();
+  Input::Install();
   Engine& engine = Engine::Instance();
   long frames = 0;
   while (detail::ShellShouldContinue(config_.limits, frames)) {
-    engine.RunFrame(config_.frameTime);
+    const float dt = config_.limits.frameTime ? config_.limits.frameTime(config_.frameTime) : config_.frameTime;
+    engine.RunFrame(dt);
     ++frames;
   }
   detail::ShellFinishRun();

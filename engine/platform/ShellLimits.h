@@ -1,6 +1,6 @@
 #pragma once
 // When a shell's frame loop ends, besides a quit request (window close,
-// Engine::Quit(), SIGINT/SIGTERM).
+// Engine::Quit(), SIGINT/SIGTERM), and who may see each frame before it runs.
 #include <functional>
 
 namespace engine {
@@ -8,6 +8,10 @@ namespace engine {
 struct ShellLimits {
   long frameLimit = 0;          // 0: no limit
   std::function<bool()> stop;   // checked before every frame; true ends the run
+  // Recordings and replays: called just before each frame runs with the
+  // frame time the shell has (measured, or its fixed one); returns the time
+  // the frame runs with instead. Unset: the shell's own.
+  std::function<float(float shellFrameTime)> frameTime;
 };
 
 namespace detail {

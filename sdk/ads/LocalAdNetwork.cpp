@@ -57,10 +57,49 @@ LocalAdNetwork& LocalAdNetwork::Instance() {
   return network;
 }
 
+// Set while a job runs on a thread that is not the network's own.
+static thread_local bool tRunningJob = false;
+
 LocalAdNetwork::LocalAdNetwork() : epoch_(std::chrono::steady_clock::now()), rng_(std::random_device{}()) {
-  // The worker takes the lock first, so it sees worker_ assigned.
   std::lock_guard<std::mutex> lock(mutex_);
+#ifdef __EMSCRIPTEN__
+  workerKind_ = AdWorker::BetweenFrames;  // a page without cross-origin isolation has no threads
+#else
+  StartWorkerLocked();
+#endif
+}
+
+void LocalAdNetwork::StartWorkerLocked() {
+  // The worker takes the lock first, so it sees worker_ assigned.
+  workerKind_ = AdWorker::Thread;
+  stop_ = false;
   worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+void LocalAdNetwork::SetWorker(AdWorker kind) {
+  if (IsWorkerThread()) {
+    engine::Log::Error("LocalAdNetwork::SetWorker called from an ad callback; ignored");
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (kind == workerKind_) return;
+  idleCv_.wait(lock, [this] { return inFlight_ == 0; });
+  if (kind == AdWorker::Thread) {
+    StartWorkerLocked();
+    return;
+  }
+  stop_ = true;
+  lock.unlock();
+  workCv_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  lock.lock();
+  stop_ = false;
+  workerKind_ = AdWorker::BetweenFrames;
+}
+
+AdWorker LocalAdNetwork::worker() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return workerKind_;
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
@@ -108,6 +147,20 @@ void LocalAdNetwork::SetClock(AdClock clock) {
   workCv_.notify_all();
 }
 
+void LocalAdNetwork::StartClock(AdClock clock) {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.clear();
+    if (!IsWorkerThread()) idleCv_.wait(lock, [this] { return inFlight_ == 0; });
+    queue_.clear();
+    releasing_ = false;
+    clock_ = clock;
+    manualNow_ = 0.0;
+    epoch_ = std::chrono::steady_clock::now();
+  }
+  workCv_.notify_all();
+}
+
 AdClock LocalAdNetwork::clock() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return clock_;
@@ -123,7 +176,9 @@ double LocalAdNetwork::Now() const {
   return NowLocked();
 }
 
-bool LocalAdNetwork::IsWorkerThread() const { return std::this_thread::get_id() == worker_.get_id(); }
+bool LocalAdNetwork::IsWorkerThread() const {
+  return tRunningJob || (worker_.joinable() && std::this_thread::get_id() == worker_.get_id());
+}
 
 size_t LocalAdNetwork::PendingCallbacks() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -142,6 +197,10 @@ void LocalAdNetwork::AdvanceTime(double seconds) {
   // see the clock at their own time, and what they schedule is served in turn.
   while (!queue_.empty() && queue_.begin()->first.first <= target) {
     manualNow_ = std::max(manualNow_, queue_.begin()->first.first);
+    if (workerKind_ == AdWorker::BetweenFrames) {
+      RunJobHereLocked(lock);
+      continue;
+    }
     releasing_ = true;
     workCv_.notify_all();
     idleCv_.wait(lock, [this] {
@@ -212,6 +271,25 @@ void LocalAdNetwork::WorkerLoop() {
     --inFlight_;
     idleCv_.notify_all();
   }
+}
+
+void LocalAdNetwork::RunJobHereLocked(std::unique_lock<std::mutex>& lock) {
+  auto node = queue_.extract(queue_.begin());
+  ++inFlight_;
+  lock.unlock();
+  tRunningJob = true;
+  node.mapped()();
+  node = {};
+  tRunningJob = false;
+  lock.lock();
+  --inFlight_;
+  idleCv_.notify_all();
+}
+
+void LocalAdNetwork::RunDueJobs() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (workerKind_ != AdWorker::BetweenFrames || clock_ != AdClock::Wall) return;
+  while (!queue_.empty() && queue_.begin()->first.first <= NowLocked()) RunJobHereLocked(lock);
 }
 
 void LocalAdNetwork::Deliver(const std::shared_ptr<AdSlot>& slot, const AdCallback& cb) {
@@ -505,6 +583,7 @@ void LocalAdNetwork::EnsureEngineHooks() {
   // suspended with the ad gone and the taps made in it reach nothing.
   e.AddHook(engine::FramePhase::FrameStart, [this] {
     if (clock() == AdClock::EngineFrames) AdvanceTime(engine::Time::unscaledDeltaTime);
+    RunDueJobs();
     AdOverlay::ApplySuspension();
   });
   // After engine::Input has applied the frame's pointer events (order 100).

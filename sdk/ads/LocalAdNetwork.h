@@ -34,6 +34,14 @@ class UnifiedNativeAd;
 
 enum class AdFormat { Banner, Interstitial, Rewarded, Native };
 
+// Where the network's jobs (answers, video ends, refreshes) run. Either way a
+// job runs only when its time has come by the network's clock, and what it
+// raises reaches the game through engine::MainThread::Post.
+enum class AdWorker {
+  Thread,         // a worker thread of its own, as the real SDKs do
+  BetweenFrames,  // no threads (the web): on the main thread at a frame's start, never inside an update
+};
+
 enum class AdClock {
   Wall,          // real seconds; the window
   Manual,        // moves only by AdvanceTime; tests
@@ -92,12 +100,20 @@ class LocalAdNetwork {
   AdNetworkSettings settings() const;
   void Seed(uint32_t seed);
 
+  // Nothing may be in flight; the web build starts BetweenFrames, tests switch.
+  void SetWorker(AdWorker worker);
+  AdWorker worker() const;
+
   void SetClock(AdClock clock);
+  // A run begins: the clock starts again from 0, so that how long the process
+  // took to get here moves no answer. Drops what is pending.
+  void StartClock(AdClock clock);
   AdClock clock() const;
   // Manual and engine clocks: moves time on, raising the callbacks due up to
-  // then on the worker thread in time order; returns when all are delivered.
+  // then on the worker in time order; returns when all are delivered.
   void AdvanceTime(double seconds);
   double Now() const;
+  // True on the worker thread, or inside a job run between frames.
   bool IsWorkerThread() const;
   // Callbacks scheduled and not yet raised (tests).
   size_t PendingCallbacks() const;
@@ -166,6 +182,11 @@ class LocalAdNetwork {
   void AutoClose(uint64_t presentationId);
   static void Deliver(const std::shared_ptr<detail::AdSlot>& slot, const detail::AdCallback& cb);
   void WorkerLoop();
+  // Runs the first queued job on this thread (no worker thread).
+  void RunJobHereLocked(std::unique_lock<std::mutex>& lock);
+  // Wall clock without a worker thread: the jobs due by now, at a frame's start.
+  void RunDueJobs();
+  void StartWorkerLocked();
 
   mutable std::mutex mutex_;
   std::condition_variable workCv_;  // wakes the worker
@@ -188,6 +209,7 @@ class LocalAdNetwork {
   uint64_t lastPresentationId_ = 0;
   bool hooksInstalled_ = false;  // main thread only
 
+  AdWorker workerKind_ = AdWorker::Thread;
   std::thread worker_;
 };
 

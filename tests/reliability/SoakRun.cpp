@@ -5,6 +5,9 @@
 //
 //   soak_run --binary PATH --mode best|random [--runs N] [--levels N]
 //            [--frames N] [--seed N] [--work DIR]
+//
+// Every run is recorded; a failing one prints its seed and the --replay
+// command that plays it again.
 #include "engine/prefs/PrefsFile.h"
 #include "tests/reliability/Child.h"
 
@@ -95,9 +98,13 @@ bool RunOnce(const Config& c, int index, Totals& totals) {
   char latencyText[32];
   std::snprintf(latencyText, sizeof latencyText, "%g", latency);
   const fs::path reportFile = scratch / "report.json";
+  // A run that fails hands over its recording: the seed, the flags, the save
+  // it started from and every tap, for --replay to play it again.
+  const fs::path replayFile = scratch / "run.replay";
+  const unsigned seed = c.seed + static_cast<unsigned>(index);
 
   std::vector<std::string> args = {"--headless", "--autoplay=" + c.mode, "--levels", std::to_string(c.levels),
-                                   "--seed", std::to_string(c.seed + static_cast<unsigned>(index)),
+                                   "--seed", std::to_string(seed), "--record", replayFile.string(),
                                    "--data-dir", data.string(), "--report", reportFile.string(),
                                    "--ad-fill", kFill, "--ad-fail", kFail, "--ad-silent", kSilent,
                                    "--ad-latency", latencyText};
@@ -164,6 +171,8 @@ bool RunOnce(const Config& c, int index, Totals& totals) {
               latencyText, finished, started, faults.empty() ? ", ok" : "");
   for (const std::string& f : faults) std::printf("  FAULT: %s\n", f.c_str());
   if (!faults.empty()) {
+    std::printf("  seed %u; play it again with: %s --headless --replay %s\n", seed, GameBinary().c_str(),
+                replayFile.c_str());
     std::printf("  (stderr kept in %s)\n", (scratch / "stderr").c_str());
     totals.faults += static_cast<int>(faults.size());
   }
@@ -195,10 +204,17 @@ int main(int argc, char** argv) {
                          "[--frames N] [--seed N] [--work DIR]\n");
     return 2;
   }
-  std::optional<TempFolder> temp;
+  // A folder of our own goes at the end, unless a run failed: its recording
+  // and stderr are what the fault lines point at.
+  bool ownWork = false;
   if (c.work.empty()) {
-    temp.emplace("soak");
-    c.work = temp->path();
+    std::string pattern = (fs::temp_directory_path() / "mr-soak-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("soak_run: mkdtemp");
+      return 1;
+    }
+    c.work = pattern;
+    ownWork = true;
   }
   // Leaks are reported when the game exits; a report stops the run with an error.
   setenv("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1", 0);
@@ -210,5 +226,11 @@ int main(int argc, char** argv) {
               "%d rewards granted, %d ad load timeouts, %d faults\n",
               c.mode.c_str(), t.runs, t.levels, t.started, t.simSeconds, t.wallSeconds, t.rewards, t.timeouts,
               t.faults);
+  if (ownWork && t.faults == 0) {
+    std::error_code ec;
+    fs::remove_all(c.work, ec);
+  } else if (ownWork) {
+    std::printf("soak: the failing runs are kept in %s\n", c.work.c_str());
+  }
   return t.faults == 0 ? 0 : 1;
 }

@@ -16,7 +16,8 @@ class PrizePool {
 
   PrizePool() = default;
   // Shuffled by a fresh GUID per prize, so the order owes nothing to the
-  // game's seeded generator. The caller's list is copied, never held.
+  // game's generator (a seeded run seeds the GUIDs as well, so its order is
+  // the same every time). The caller's list is copied, never held.
   explicit PrizePool(const std::vector<T>& prizeList) {
     std::vector<std::pair<std::string, T>> keyed;
     keyed.reserve(prizeList.size());

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"  // Button.h needs it complete
-#include "game/GameAudio.h"
+#include "world/GameAudio.h"
 #include "game/GameController.h"
 #include "game/UIManager.h"
 #include "world/VibrateManager.h"

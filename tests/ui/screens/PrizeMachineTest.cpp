@@ -45,6 +45,24 @@ TEST(PrizePoolTest, PermutationDrawsAndReplacement) {
   EXPECT_EQ(PrizePool<int>(std::vector<int>{}).Count(), 0);
 }
 
+// A seeded run seeds the GUIDs too: the same seed shuffles the same way, and
+// the game's own generator neither moves the order nor is moved by it.
+TEST(PrizePoolTest, SeededGuidsShuffleTheSameWay) {
+  const std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  Guid::Seed(77);
+  Random::InitState(1);
+  PrizePool<int> a(list);
+  const int drawAfterA = Random::Range(0, 1 << 30);
+  Guid::Seed(77);
+  Random::InitState(2);
+  PrizePool<int> b(list);
+  Random::InitState(1);
+  EXPECT_EQ(a.prizes, b.prizes);
+  EXPECT_EQ(Random::Range(0, 1 << 30), drawAfterA) << "the shuffle draws nothing from Random";
+  Guid::Seed(78);
+  EXPECT_NE(PrizePool<int>(list).prizes, a.prizes) << "another seed, (almost surely) another order";
+}
+
 class MachineTest : public ScreensTest {
  protected:
   void OpenMachine(int diamonds = 3) {

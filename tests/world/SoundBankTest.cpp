@@ -1,7 +1,7 @@
 // The game's sounds, made in code: every clip is there, short, loud enough
 // and never clipped; the loops have no seam; and no two sound alike (their
 // spectra differ).
-#include "game/SoundBank.h"
+#include "world/SoundBank.h"
 
 #include <gtest/gtest.h>
 

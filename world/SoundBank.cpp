@@ -1,4 +1,4 @@
-#include "game/SoundBank.h"
+#include "world/SoundBank.h"
 
 #include "engine/audio/Synth.h"
 

@@ -1,4 +1,4 @@
-#include "game/GameAudio.h"
+#include "world/GameAudio.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -11,9 +11,9 @@
 #include "game/GameController.h"
 #include "game/GameEvents.h"
 #include "game/PlayerData.h"
-#include "game/SoundBank.h"
 #include "world/Player.h"
 #include "world/PlayerCtrl.h"
+#include "world/SoundBank.h"
 
 #include <cmath>
 #include <functional>
