@@ -87,7 +87,7 @@ void BuildMainPanel(GameObject* panel) {
   progressFill->SetFillAmount(0.0f);
 
   RectTransform* energy = Rt("EnergyBar", common->transform(), top, top, {30, -280}, {540, 60});
-  Image* glow = Picture(Filling("img_EnergyGlow", energy->transform(), -18), "rounded", Color(1.0f, 0.86f, 0.3f, 0.7f));
+  Image* glow = Picture(Filling("EnergyGlow", energy->transform(), -18), "rounded", Color(1.0f, 0.86f, 0.3f, 0.7f));
   glow->gameObject()->SetActive(false);
   Picture(Filling("Back", energy->transform()), "rounded", kTrack);
   Image* energyFill = Picture(Filling("img_EnergyFill", energy->transform(), 8), "rounded", kGold);
@@ -122,8 +122,8 @@ void BuildMainPanel(GameObject* panel) {
   hud->img_LevelProgressFill = progressFill;
   hud->rewardLevel = reward->gameObject();
   hud->commonLevel = common->gameObject();
-  hud->trans_EnergySteps = steps->gameObject();
-  hud->img_EnergyGlow = glow;
+  hud->energySteps = steps->gameObject();
+  hud->energyGlow = glow;
 }
 
 HudLayout BuildGlobalPanel(GameObject* panel) {

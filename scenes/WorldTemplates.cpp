@@ -415,7 +415,7 @@ GameObject* BuildWall(const HoleKind& kind, const Meshes& m) {
   // What the projector rests on: the hole's bottom centre on the near face,
   // low enough for the ray from the body's base to meet it.
   GameObject* mark = kit::Child("ProjectorMark", root, Vector3(0.0f, 0.0f, -kWallDepth * 0.5f - 0.02f));
-  mark->SetLayer(PlayerCtrl::projectorLayer);
+  mark->SetLayer(PlayerCtrl::kProjectorLayer);
   kit::Box(mark, Vector3::zero(), Vector3(kVolumeHalfWidth * 2.0f, 1.2f, 0.05f), true);
   return root;
 }
@@ -453,11 +453,11 @@ GameObject* ChaseRoot(const std::string& name) {
   auto* rb = root->AddComponent<Rigidbody>();
   rb->SetIsKinematic(true);
   rb->SetUseGravity(false);
-  kit::Box(root, Vector3(0.0f, -ChaseItem::footOffset + 0.35f, 0.0f), Vector3(0.6f, 0.7f, 0.6f), true);
+  kit::Box(root, Vector3(0.0f, -ChaseItem::kFootOffset + 0.35f, 0.0f), Vector3(0.6f, 0.7f, 0.6f), true);
   return root;
 }
 
-GameObject* Model(GameObject* root) { return Part("Model", root, Vector3(0.0f, -ChaseItem::footOffset, 0.0f)); }
+GameObject* Model(GameObject* root) { return Part("Model", root, Vector3(0.0f, -ChaseItem::kFootOffset, 0.0f)); }
 
 void BeadyEyes(GameObject* model, const Meshes& m, float y, float z, float apart = 0.09f, float size = 0.06f) {
   for (float x : {-apart, apart}) Deco(model, "Eye", m.sphere, Rgb(25, 25, 30), Vector3(x, y, z), Vector3(size, size, size * 0.6f));
@@ -564,7 +564,7 @@ GameObject* BuildFlyingCoin() {
 
 WorldTemplates BuildWorldTemplates() {
   // The projector's markers are only ever ray-cast: nothing touches them.
-  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(PlayerCtrl::projectorLayer, layer, true);
+  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(PlayerCtrl::kProjectorLayer, layer, true);
 
   Meshes m;
   WorldTemplates t;
@@ -603,7 +603,7 @@ WorldTemplates BuildWorldTemplates() {
        {"Sparks", {.count = 16, .color = Rgb(255, 240, 140), .speed = 5.0f, .lifetime = 0.5f, .size = 0.14f,
                    .spread = 180.0f, .direction = Vector3::forward()}}});
 
-  t.particleSmash = EffectTemplate(StructureItem::smashResource,
+  t.particleSmash = EffectTemplate(StructureItem::kSmashResource,
                                    {.count = 14, .color = Color::white(), .speed = 4.0f, .lifetime = 0.8f,
                                     .size = 0.22f, .gravity = 1.5f, .shader = "Particles", .radius = 0.25f});
   // Nothing else removes the debris: it goes once its burst is over.

@@ -40,13 +40,13 @@ void ChaseItem::Update() {
   if (!hopping_) FollowGround();
   Bob();
   // Nothing reads a character that ran off the track, and falling for ever costs frames.
-  if (t->position().y < fallLine) Object::Destroy(gameObject());
+  if (t->position().y < kFallLine) Object::Destroy(gameObject());
 }
 
 void ChaseItem::FollowGround() {
   Transform* t = transform();
   const Vector3 p = t->position();
-  const Vector3 feet = p - Vector3::up() * footOffset;
+  const Vector3 feet = p - Vector3::up() * kFootOffset;
   const Vector3 ahead = Vector3(t->forward().x, 0.0f, t->forward().z).normalized();
   const Vector3 side = Vector3(ahead.z, 0.0f, -ahead.x);
   const Vector3 probes[] = {Vector3::zero(), ahead * kProbeAlong, ahead * -kProbeAlong, side * kProbeSide,
@@ -57,7 +57,7 @@ void ChaseItem::FollowGround() {
     RaycastHit hit;
     if (Physics::Raycast(feet + offset + Vector3::up() * kProbeUp, Vector3::down(), &hit, kProbeUp + kProbeDown,
                          kGroundMask, QueryTriggerInteraction::Ignore)) {
-      if (!found || hit.point.y + footOffset > ground) ground = hit.point.y + footOffset;
+      if (!found || hit.point.y + kFootOffset > ground) ground = hit.point.y + kFootOffset;
       found = true;
     }
     // Ground right under the feet is the surface (a slope included).
@@ -91,7 +91,7 @@ void ChaseItem::Bob() {
     lift = Mathf::Abs(s) * 0.18f;
     squash = 1.0f - (1.0f - Mathf::Abs(s)) * 0.12f;
   }
-  model->SetLocalPosition(Vector3(0.0f, lift - footOffset, 0.0f));
+  model->SetLocalPosition(Vector3(0.0f, lift - kFootOffset, 0.0f));
   model->SetLocalScale(Vector3(2.0f - squash, squash, 2.0f - squash));
 }
 

@@ -10,10 +10,10 @@ class Collider;
 class ChaseItem : public engine::Component {
  public:
   // A character that ran off the end of the track is removed below this height.
-  static constexpr float fallLine = -2.0f;
+  static constexpr float kFallLine = -2.0f;
   // The root rides this high above the character's feet: its start and
   // landing points are that far above the track.
-  static constexpr float footOffset = 1.0f;
+  static constexpr float kFootOffset = 1.0f;
 
   int id = 0;  // 1-based position of its template in ChaseItemManager::chaseItems
   bool canMove = false;

@@ -7,7 +7,7 @@
 using namespace engine;
 
 void Coin::Awake() {
-  if (Transform* model = transform()->Find(modelName)) {
+  if (Transform* model = transform()->Find(kModelName)) {
     model_ = model;
     modelRest_ = model->localRotation();
   }

@@ -1,14 +1,14 @@
 #pragma once
 // A coin pickup: its first child, named "Coin", is the trigger the runner
 // collects it by. The coin spins about its vertical axis: only its picture
-// (a child named modelName) when it has one, else the whole pickup.
+// (a child named kModelName) when it has one, else the whole pickup.
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Quaternion.h"
 
 class Coin : public engine::Component {
  public:
-  static constexpr const char* modelName = "CoinModel";
+  static constexpr const char* kModelName = "CoinModel";
 
   void Awake() override;
   void Update() override;

@@ -53,7 +53,7 @@ void Player::Update() {
     curMoveSpeed = Mathf::Lerp(curMoveSpeed, maxMoveSpeed, 0.5f);
     transform()->Translate(Vector3::forward() * (curMoveSpeed * Time::deltaTime), Space::Self);
   }
-  if (transform()->position().y < fallLine) gc->Fail();
+  if (transform()->position().y < kFallLine) gc->Fail();
 }
 
 void Player::Shift(float yDelta) {

@@ -23,7 +23,7 @@ class Player : public engine::Component {
   static constexpr float minScale = 0.4f;
   static constexpr float maxScale = 1.6f;
   // Below this height the body has fallen off the track.
-  static constexpr float fallLine = -2.0f;
+  static constexpr float kFallLine = -2.0f;
 
   bool hasCollideStructure = false;
   bool canMove = false;

@@ -87,7 +87,7 @@ void PlayerCtrl::Update() {
     curY = lastY = y;
   } else if (Input::GetMouseButton(0)) {
     curY = y;
-    p->Shift((curY - lastY) * shiftPerPixel);
+    p->Shift((curY - lastY) * kShiftPerPixel);
     lastY = curY;
   } else if (Input::GetMouseButtonUp(0)) {
     p->Duang();
@@ -101,7 +101,7 @@ void PlayerCtrl::UpdateProjector() {
   Transform* body = curPlayer->transform();
   Transform* proj = projector.get();
   RaycastHit hit;
-  if (Physics::Raycast(body->position(), body->forward(), &hit, projectorDistance, projectorMask)) {
+  if (Physics::Raycast(body->position(), body->forward(), &hit, kProjectorDistance, kProjectorMask)) {
     Transform* mark = hit.collider->transform();
     // The marker sits in a wall beside its blocks; the wall is what the player reads.
     Transform* wall = mark->parent();

@@ -13,13 +13,13 @@ class Structure;
 class PlayerCtrl : public engine::Component {
  public:
   // What the projector looks for ahead of the body.
-  static constexpr int projectorLayer = 9;
-  static constexpr int projectorMask = 1 << projectorLayer;  // 512
-  static constexpr float projectorDistance = 15.0f;
+  static constexpr int kProjectorLayer = 9;
+  static constexpr int kProjectorMask = 1 << kProjectorLayer;  // 512
+  static constexpr float kProjectorDistance = 15.0f;
   // A drag is measured in pixels of the 1920-pixel-tall reference screen, so
   // it shapes the body the same at every window size.
   static constexpr float referenceHeight = 1920.0f;
-  static constexpr float shiftPerPixel = 0.01f;
+  static constexpr float kShiftPerPixel = 0.01f;
 
   engine::Handle<Player> curPlayer;
   engine::Handle<engine::Transform> projector;

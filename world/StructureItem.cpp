@@ -11,7 +11,7 @@ using namespace engine;
 void StructureItem::OnCollisionEnter(const Collision& collision) {
   if (smashed_ || collision.gameObject == nullptr || !collision.gameObject->CompareTag("Player")) return;
   ParticleSystem* debris = nullptr;
-  if (GameObject* smash = Resources::Load(smashResource)) {
+  if (GameObject* smash = Resources::Load(kSmashResource)) {
     GameObject* copy = Instantiate(smash, transform()->position(), Quaternion::identity());
     debris = copy->GetComponent<ParticleSystem>();
   }

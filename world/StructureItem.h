@@ -11,7 +11,7 @@ struct Collision;
 class StructureItem : public engine::Component {
  public:
   // The resource name of the debris particles.
-  static constexpr const char* smashResource = "Particle_Smash";
+  static constexpr const char* kSmashResource = "Particle_Smash";
 
   void OnCollisionEnter(const engine::Collision& collision) override;
 

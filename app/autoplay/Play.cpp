@@ -127,7 +127,7 @@ void Steering::Frame(Play& play) {
   // next move makes up the difference.
   const float error = target_ - body->transform()->localScale().y;
   if (Mathf::Abs(error) < 0.004f) return;
-  const float pixels = error / PlayerCtrl::shiftPerPixel * static_cast<float>(Screen::height) / PlayerCtrl::referenceHeight;
+  const float pixels = error / PlayerCtrl::kShiftPerPixel * static_cast<float>(Screen::height) / PlayerCtrl::referenceHeight;
   Vector2 at = play.pointer.position();
   at.y = Mathf::Clamp(at.y + pixels, 1.0f, static_cast<float>(Screen::height) - 1.0f);
   play.pointer.MoveTo(at);

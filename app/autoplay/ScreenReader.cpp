@@ -220,7 +220,7 @@ bool ScreenReader::GapAlong(const Player* body, float from, float to) {
   const Vector3 forward = t->forward();
   const Vector3 base = t->position();
   // Solid things only, and neither the body itself nor the projector's marks.
-  const int mask = Physics::DefaultRaycastLayers & ~(1 << body->gameObject()->layer()) & ~PlayerCtrl::projectorMask;
+  const int mask = Physics::DefaultRaycastLayers & ~(1 << body->gameObject()->layer()) & ~PlayerCtrl::kProjectorMask;
   for (float d = from; d <= to + 1e-3f; d += 0.25f) {
     if (!memory.GroundAt(base + forward * d + Vector3(0.0f, 1.5f, 0.0f), mask)) return true;
   }

@@ -15,7 +15,7 @@ void BoxCollider2D::SetSize(const Vector2& size) {
 }
 
 b2Fixture* BoxCollider2D::AddFixture(b2Body* body, const ShapePlacement2D& placement) const {
-  const float ppm = Physics2D::pixelsPerMeter;
+  const float ppm = Physics2D::kPixelsPerMeter;
   const float hx = std::max(std::fabs(size_.x * placement.scale.x) * 0.5f / ppm, 0.005f);
   const float hy = std::max(std::fabs(size_.y * placement.scale.y) * 0.5f / ppm, 0.005f);
   const Vector2 c = placement.ToBody(offset());

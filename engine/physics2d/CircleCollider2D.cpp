@@ -18,7 +18,7 @@ b2Fixture* CircleCollider2D::AddFixture(b2Body* body, const ShapePlacement2D& pl
   const float scale = std::max(std::fabs(placement.scale.x), std::fabs(placement.scale.y));
   const Vector2 c = placement.ToBody(offset());
   b2CircleShape circle;
-  circle.m_radius = std::max(std::fabs(radius_) * scale / Physics2D::pixelsPerMeter, 0.005f);
+  circle.m_radius = std::max(std::fabs(radius_) * scale / Physics2D::kPixelsPerMeter, 0.005f);
   circle.m_p.Set(c.x, c.y);
   b2FixtureDef def;
   def.shape = &circle;

@@ -10,7 +10,7 @@ namespace engine {
 Vector2 ShapePlacement2D::ToBody(const Vector2& local) const {
   const Vector2 v = Vector2::Scale(local, scale);
   const float c = std::cos(angle), s = std::sin(angle);
-  return origin + Vector2(c * v.x - s * v.y, s * v.x + c * v.y) / Physics2D::pixelsPerMeter;
+  return origin + Vector2(c * v.x - s * v.y, s * v.x + c * v.y) / Physics2D::kPixelsPerMeter;
 }
 
 Collider2D::Collider2D() = default;

@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kPpm = Physics2D::pixelsPerMeter;
+constexpr float kPpm = Physics2D::kPixelsPerMeter;
 
 struct Pose2 {
   Vector2 position;  // root units

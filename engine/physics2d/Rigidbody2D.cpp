@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kPpm = Physics2D::pixelsPerMeter;
+constexpr float kPpm = Physics2D::kPixelsPerMeter;
 
 }  // namespace
 

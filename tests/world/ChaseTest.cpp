@@ -77,7 +77,7 @@ TEST_F(ChaseTest, TheNextCharacterWaitsInFrontOfTheBodyAndHopsAhead) {
   Seconds(1.0f);
   // It runs on at 8 with its feet on the ground.
   EXPECT_NEAR(item->curMoveSpeed, 8.0f, 1e-3f);
-  EXPECT_NEAR(item->transform()->position().y, ChaseItem::footOffset, 0.02f);
+  EXPECT_NEAR(item->transform()->position().y, ChaseItem::kFootOffset, 0.02f);
   EXPECT_GT(item->transform()->position().z, 12.0f);
 }
 

@@ -14,7 +14,7 @@ TEST_F(CoinTest, ACoinsPictureSpinsWhileItsTriggerStandsStill) {
   Coin* coin = gc->transform()->Find("LevelBuilder")->gameObject()->GetComponentInChildren<Coin>();
   ASSERT_NE(coin, nullptr);
   Transform* trigger = coin->transform()->Find("Coin");
-  Transform* model = coin->transform()->Find(Coin::modelName);
+  Transform* model = coin->transform()->Find(Coin::kModelName);
   ASSERT_NE(trigger, nullptr);
   ASSERT_NE(model, nullptr);
   ASSERT_NE(trigger->gameObject()->GetComponent<Collider>(), nullptr);

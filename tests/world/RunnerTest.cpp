@@ -91,7 +91,7 @@ TEST_F(WorldTest, FallingBelowTheLineFailsOnce) {
   Handle<Player> p = Body(0, Vector3(0.0f, 0.0f, 0.0f));  // no ground at all
   Run(p.get());
   ASSERT_TRUE(RunUntil([&] { return !gc->hasStart; }, 3.0f));
-  EXPECT_LT(p->transform()->position().y, Player::fallLine);
+  EXPECT_LT(p->transform()->position().y, Player::kFallLine);
   EXPECT_FALSE(gc->canControl);
 }
 

@@ -127,10 +127,10 @@ void MainPanel::Update() {
 
 void MainPanel::UpdateEnergyLook() {
   bool special = PlayerData::GetInstance()->IsSpecialState;
-  if (GameObject* steps = trans_EnergySteps.get(); steps != nullptr && steps->activeSelf() == special) {
+  if (GameObject* steps = energySteps.get(); steps != nullptr && steps->activeSelf() == special) {
     steps->SetActive(!special);
   }
-  Image* glow = img_EnergyGlow.get();
+  Image* glow = energyGlow.get();
   if (glow == nullptr) return;
   if (glow->gameObject()->activeSelf() != special) glow->gameObject()->SetActive(special);
   if (special) {

@@ -23,8 +23,8 @@ class MainPanel : public engine::Component {
 
   // Looks of the energy bar, both optional: the step marks shown while
   // energy is gathered, and the glow shown while the special state drains it.
-  engine::Handle<engine::GameObject> trans_EnergySteps;
-  engine::Handle<engine::Image> img_EnergyGlow;
+  engine::Handle<engine::GameObject> energySteps;
+  engine::Handle<engine::Image> energyGlow;
 
   void Awake() override;
   void OnEnable() override;

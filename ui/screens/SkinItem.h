@@ -22,7 +22,7 @@ class SkinItem : public engine::Component {
   void CheckLocked();
   void Unlock();
 
-  engine::GameObject* kuangObject() const { return kuang.get(); }
+  engine::GameObject* selectionFrame() const { return kuang.get(); }
   engine::GameObject* lockedMaskObject() const { return lockedMask.get(); }
   engine::GameObject* playerModelObject() const { return playerModel.get(); }
 

@@ -57,7 +57,7 @@ TEST_P(Physics2DTest, GravityScaleZeroKeepsVelocity) {
   Rigidbody2D* egg = Egg("egg", {0, 500});
   auto* rt = egg->GetComponent<RectTransform>();
   Frames(30);  // 25 steps, half a second
-  const float g = -Physics2D::gravity().y * Physics2D::pixelsPerMeter;  // canvas units / s^2
+  const float g = -Physics2D::gravity().y * Physics2D::kPixelsPerMeter;  // canvas units / s^2
   const Vector2 v = egg->velocity();
   EXPECT_NEAR(v.y, -g * 0.5f, g * 0.03f);
   EXPECT_NEAR(rt->anchoredPosition().y, 500.0f - 0.5f * g * 0.25f, 10.0f) << "the rect transform moves";

@@ -47,7 +47,7 @@ TEST_F(HudTest, EnergyBarTweensToEachStepAndBackToEmptyOnAHit) {
   EXPECT_LT(EnergyFill(), 0.375f) << "the step is tweened, not jumped to";
   Run(0.15f);
   EXPECT_FLOAT_EQ(EnergyFill(), 0.375f);
-  EXPECT_TRUE(hud->trans_EnergySteps->activeInHierarchy()) << "the eight steps show while filling";
+  EXPECT_TRUE(hud->energySteps->activeInHierarchy()) << "the eight steps show while filling";
 
   // What the runner does when the body hits a wall.
   PlayerData::GetInstance()->Energy = 0;
@@ -69,8 +69,8 @@ TEST_F(HudTest, FullBarDrainsOverEightSecondsOfGameTimeThenEndsTheSpecialState) 
 
   Run(4.0f);
   EXPECT_NEAR(EnergyFill(), 0.5f, 0.01f) << "a linear drain, not the eighth step's tween";
-  EXPECT_TRUE(hud->img_EnergyGlow->gameObject()->activeInHierarchy()) << "the bar glows while draining";
-  EXPECT_FALSE(hud->trans_EnergySteps->activeInHierarchy());
+  EXPECT_TRUE(hud->energyGlow->gameObject()->activeInHierarchy()) << "the bar glows while draining";
+  EXPECT_FALSE(hud->energySteps->activeInHierarchy());
   Run(3.9f);
   EXPECT_TRUE(data->IsSpecialState);
   EXPECT_GT(EnergyFill(), 0.0f);
@@ -78,8 +78,8 @@ TEST_F(HudTest, FullBarDrainsOverEightSecondsOfGameTimeThenEndsTheSpecialState) 
   EXPECT_FALSE(data->IsSpecialState);
   EXPECT_FLOAT_EQ(EnergyFill(), 0.0f);
   Frames(1);
-  EXPECT_FALSE(hud->img_EnergyGlow->gameObject()->activeInHierarchy());
-  EXPECT_TRUE(hud->trans_EnergySteps->activeInHierarchy());
+  EXPECT_FALSE(hud->energyGlow->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(hud->energySteps->activeInHierarchy());
 }
 
 // The pause button and resume, by tap and by the back key (Esc): the drain

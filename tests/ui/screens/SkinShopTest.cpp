@@ -23,7 +23,7 @@ class ShopTest : public ScreensTest {
   int Framed() const {
     int framed = -1;
     for (int i = 0; i < PlayerData::maxSkinNum; ++i) {
-      if (Cell(i)->kuangObject()->activeSelf()) {
+      if (Cell(i)->selectionFrame()->activeSelf()) {
         EXPECT_EQ(framed, -1) << "two frames";
         framed = i;
       }
