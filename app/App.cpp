@@ -363,6 +363,8 @@ int App::Run(const Options& given) {
     config.width = run.windowWidth;
     config.height = run.windowHeight;
     if (player && player->FirstScreen()) std::tie(config.width, config.height) = *player->FirstScreen();
+    config.vsync = !run.unpaced;
+    config.paced = !run.unpaced;
     config.limits = limits;
     if (recorder) config.onPause = recorder->PauseHandler();
     if (player) config.onPause = player->PauseHandler();

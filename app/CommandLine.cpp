@@ -224,6 +224,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     bool* toggle = flag == "--headless" ? &o.headless
                    : flag == "--help"   ? &o.help
                    : flag == "--version" ? &o.version
+                   : flag == "--unpaced" ? &o.unpaced
                                          : nullptr;
     if (toggle) {
       if (inlineValue) return fail(flag + " takes no value, got '" + *inlineValue + "'");
@@ -293,6 +294,7 @@ Opens the game in a window. Options:
   --report FILE|-         write a JSON run report to FILE, or to standard output
   --screenshot FRAME:PATH save a PNG after frame FRAME (may repeat; needs a window)
   --window WxH            window size in pixels (default 540x960)
+  --unpaced               draw window frames back to back, without vsync (for timing)
   --scene NAME            game (default), ad-test or native-test
   --record FILE           write the run's seed, flags and every input to FILE
   --replay FILE           play a recorded run back (headless or in the window)

@@ -27,6 +27,7 @@ struct Options {
   std::vector<ScreenshotRequest> screenshots;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool unpaced = false;  // window frames back to back: no vsync, no pacing (for timing)
   std::string scene = "game";  // game | ad-test | native-test
 
   // The local ad network's behaviour.

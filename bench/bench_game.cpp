@@ -16,11 +16,15 @@
 #include "scenes/GameScene.h"
 #include "sdk/ads/LocalAdNetwork.h"
 #include "sdk/analytics/Analytics.h"
+#include "track/LevelBuilder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 using namespace engine;
 
@@ -78,6 +82,37 @@ void BM_LevelBegin(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelBegin)->Unit(benchmark::kMicrosecond);
+
+// Begins of the longest track (17 wall segments), the one that costs most:
+// levels are begun until one has that many, and only those are timed. The
+// counters give the median and the worst of them.
+void BM_LevelBeginLongest(benchmark::State& state) {
+  GameController* gc = Controller();
+  if (gc == nullptr || !gc->levelBuilder) {
+    state.SkipWithError("the game scene did not start");
+    return;
+  }
+  constexpr int kLongest = 17;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    for (int tries = 0; tries < 1000; ++tries) {
+      const auto began = std::chrono::steady_clock::now();
+      gc->NextLevel();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+      const bool longest = !gc->IsRewardLevel() && gc->levelBuilder->GetMaxStructureNum() == kLongest;
+      Engine::Instance().RunFrame(kFrame);
+      if (!longest) continue;
+      state.SetIterationTime(seconds);
+      ms.push_back(seconds * 1000.0);
+      break;
+    }
+  }
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_LevelBeginLongest)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60);
 
 // One frame of a level that runs; a level that ends (the body runs into a
 // wall or off the track) is begun and started again outside the timing.

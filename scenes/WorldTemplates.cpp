@@ -55,7 +55,9 @@ struct Meshes {
   std::shared_ptr<Mesh> cylinder = Primitives::Cylinder(0.5f, 1.0f, 12);
   std::shared_ptr<Mesh> capsule = Primitives::Capsule(0.5f, 2.0f, 12);
   std::shared_ptr<Mesh> star = Primitives::Octahedron(1.0f, 1.0f);
-  std::shared_ptr<Mesh> block = Primitives::RoundedBox(Vector3(0.97f, 0.97f, 0.97f), 0.08f, 2);
+  // Wall blocks: a plain box whose edges the beveled shader rounds, a
+  // twenty-fifth of a modelled rounded box's triangles.
+  std::shared_ptr<Mesh> block = Primitives::Box(Vector3(0.97f, 0.97f, 0.97f));
   std::shared_ptr<Mesh> quad = Primitives::Quad(1.0f, 1.0f);
 };
 
@@ -382,7 +384,7 @@ GameObject* BuildWall(const HoleKind& kind, const Meshes& m) {
            Vector3(kVolumeHalfWidth * 2.0f, kVolumeHeight + 0.4f, kWallDepth + 1.6f), true);
 
   std::shared_ptr<Material> palette[3];
-  for (int i = 0; i < 3; ++i) palette[i] = Material::Create("Standard", kind.colors[i]);
+  for (int i = 0; i < 3; ++i) palette[i] = Material::Create("Standard/Beveled", kind.colors[i]);
 
   int n = 0;
   // One rectangle of the wall's face, cut into blocks.

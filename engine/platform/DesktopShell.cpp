@@ -180,7 +180,7 @@ void DesktopShell::RunOneFrame() {
   SDL_GL_SwapWindow(window_);
 
   // A minimised window shows nothing, and without vsync nothing holds us back.
-  if (minimized_ || !config_.vsync) {
+  if (config_.paced && (minimized_ || !config_.vsync)) {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < kFallbackFrameSeconds) {

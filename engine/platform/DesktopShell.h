@@ -21,6 +21,7 @@ class DesktopShell {
     int width = 540;   // window size in screen points
     int height = 960;
     bool vsync = true;
+    bool paced = true;    // false: no waiting between frames even without vsync (timing runs)
     bool hidden = false;  // tests: a window that is never shown
     ShellLimits limits;
     // Where focus loss and minimising go instead of straight to the engine

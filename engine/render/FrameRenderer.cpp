@@ -157,6 +157,8 @@ void FrameRenderer::DrawScene(RenderDevice& device, const RenderFrame& frame) {
     i = j;
   }
 
+  device.DrawBackdrop(cam);
+
   // Transparent: by queue, then far to near. Neighbours that share mesh and
   // material still go as one draw; instances keep their order.
   std::stable_sort(transparent_.begin(), transparent_.end(), [](const auto& a, const auto& b) {

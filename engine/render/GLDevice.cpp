@@ -49,7 +49,7 @@ struct GLTexture final : GpuResource {
 struct ProgramInfo {
   GLuint id = 0;
   GLint viewProjection = -1, texST = -1, color = -1, mainTex = -1, lightDir = -1, lightColor = -1, ambient = -1,
-        cameraPos = -1, rim = -1, screen = -1, top = -1, bottom = -1;
+        cameraPos = -1, rim = -1, screen = -1, top = -1, bottom = -1, boxHalf = -1, bevel = -1;
 };
 
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
@@ -80,6 +80,7 @@ class GLDevice final : public RenderDevice {
   bool drawsPixels() const override { return true; }
   void BeginFrame(int width, int height) override;
   void Clear(const CameraState& camera) override;
+  void DrawBackdrop(const CameraState& camera) override;
   void SetFrameConstants(const FrameConstants& constants) override { constants_ = constants; }
   void DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4* worlds, int count) override;
   void DrawParticles(const Material& material, const ParticleVertex* vertices, int count) override;
@@ -177,6 +178,8 @@ bool GLDevice::Init(std::string& error) {
     p.screen = glGetUniformLocation(prog, "uScreen");
     p.top = glGetUniformLocation(prog, "uTop");
     p.bottom = glGetUniformLocation(prog, "uBottom");
+    p.boxHalf = glGetUniformLocation(prog, "uBoxHalf");
+    p.bevel = glGetUniformLocation(prog, "uBevel");
     glUseProgram(prog);
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
   }
@@ -229,23 +232,32 @@ void GLDevice::Clear(const CameraState& camera) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
-    case CameraClearFlags::Gradient: {
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_CULL_FACE);
-      SetBlend(BlendMode::Opaque);
-      const ProgramInfo& p = Use(gl::Program::Gradient);
-      const Color &t = camera.gradientTop, &b = camera.gradientBottom;
-      glUniform4f(p.top, t.r, t.g, t.b, t.a);
-      glUniform4f(p.bottom, b.r, b.g, b.b, b.a);
-      glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++drawCalls_;
-      break;
-    }
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    // The gradient is painted by DrawBackdrop, after the opaque pass.
+    case CameraClearFlags::Gradient:
+    // Depth and stencil share one buffer: clearing both is one fill, while
+    // depth alone must keep the stencil bits of every pixel.
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
+}
+
+// At the far plane and under everything opaque already drawn: the depth test
+// keeps the gradient to the pixels nothing covered, and only those are shaded.
+void GLDevice::DrawBackdrop(const CameraState& camera) {
+  if (camera.clearFlags != CameraClearFlags::Gradient) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  SetBlend(BlendMode::Opaque);
+  const ProgramInfo& p = Use(gl::Program::Gradient);
+  const Color &t = camera.gradientTop, &b = camera.gradientBottom;
+  glUniform4f(p.top, t.r, t.g, t.b, t.a);
+  glUniform4f(p.bottom, b.r, b.g, b.b, b.a);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++drawCalls_;
 }
 
 const ProgramInfo& GLDevice::Use(gl::Program p) {
@@ -371,7 +383,8 @@ void GLDevice::SetMaterialUniforms(const ProgramInfo& p, const Material& m) {
 void GLDevice::DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4* worlds, int count) {
   if (count <= 0 || mesh.indices.empty()) return;
   const Shader& shader = *material.shader();
-  gl::Program prog = gl::Program::Lit;
+  gl::Program prog = material.mainTexture() ? gl::Program::Lit : gl::Program::LitPlain;
+  if (shader.program() == ShaderProgram::Beveled) prog = gl::Program::Beveled;
   if (shader.program() == ShaderProgram::Unlit) prog = gl::Program::Unlit;
   if (shader.program() == ShaderProgram::Rim) prog = gl::Program::Rim;
 
@@ -380,7 +393,12 @@ void GLDevice::DrawMesh(const Mesh& mesh, const Material& material, const Matrix
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, constants_.viewProjection.m);
   SetLightUniforms(p);
   SetMaterialUniforms(p, material);
-  Bind(material.mainTexture().get());
+  if (prog == gl::Program::Beveled) {
+    const Vector3 half = mesh.bounds().extents;
+    glUniform3f(p.boxHalf, half.x, half.y, half.z);
+    glUniform1f(p.bevel, std::max(material.GetFloat("_Bevel", 0.06f), 1e-4f));
+  }
+  if (prog != gl::Program::LitPlain && prog != gl::Program::Beveled) Bind(material.mainTexture().get());
 
   glEnable(GL_DEPTH_TEST);
   glDepthMask(shader.depthWrite() ? GL_TRUE : GL_FALSE);

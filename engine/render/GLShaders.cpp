@@ -64,6 +64,78 @@ void main() {
 }
 )";
 
+const char* kLitPlainFragment = R"(
+void main() {
+  vec3 n = normalize(vNormal);
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  vec4 base = uColor * vColor;
+  fragColor = vec4(base.rgb * (uAmbient + uLightColor * ndl), base.a);
+}
+)";
+
+// A box drawn as 12 triangles whose edges light as if rounded. The vertex
+// stage hands on where the point lies along the box's own axes, in world
+// units, and those axes' world directions; within uBevel of an edge the
+// normal leans toward the neighbouring face, reaching the two faces' mean on
+// the edge itself, so both faces agree there and the light runs round it.
+const char* kBeveledVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aWorld0;
+layout(location = 5) in vec4 aWorld1;
+layout(location = 6) in vec4 aWorld2;
+layout(location = 7) in vec4 aWorld3;
+uniform mat4 uViewProjection;
+uniform vec3 uBoxHalf;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vBoxPoint;
+flat out vec3 vBoxHalf;
+flat out vec3 vAxis0;
+flat out vec3 vAxis1;
+flat out vec3 vAxis2;
+void main() {
+  mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+  vec3 c0 = aWorld0.xyz, c1 = aWorld1.xyz, c2 = aWorld2.xyz;
+  vec3 scale = max(vec3(length(c0), length(c1), length(c2)), vec3(1e-6));
+  mat3 cof = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+  float s = dot(c0, cof[0]) < 0.0 ? -1.0 : 1.0;
+  vNormal = s * (cof * aNormal);
+  vAxis0 = s * normalize(cof[0]);
+  vAxis1 = s * normalize(cof[1]);
+  vAxis2 = s * normalize(cof[2]);
+  vBoxPoint = aPosition * scale;
+  vBoxHalf = uBoxHalf * scale;
+  vColor = aColor;
+  gl_Position = uViewProjection * (world * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kBeveledFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vBoxPoint;
+flat in vec3 vBoxHalf;
+flat in vec3 vAxis0;
+flat in vec3 vAxis1;
+flat in vec3 vAxis2;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uBevel;
+out vec4 fragColor;
+void main() {
+  vec3 toFace = max(vBoxHalf - abs(vBoxPoint), vec3(0.0));
+  vec3 lean = clamp(1.0 - toFace / uBevel, 0.0, 1.0) * sign(vBoxPoint);
+  vec3 n = normalize(lean.x * vAxis0 + lean.y * vAxis1 + lean.z * vAxis2 + 1e-3 * vNormal);
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  vec4 base = uColor * vColor;
+  fragColor = vec4(base.rgb * (uAmbient + uLightColor * ndl), base.a);
+}
+)";
+
 const char* kUnlitFragment = R"(
 void main() {
   fragColor = texture(uMainTex, vUV) * uColor * vColor;
@@ -171,6 +243,8 @@ void main() {
 const char* ProgramName(Program p) {
   switch (p) {
     case Program::Lit: return "Lit";
+    case Program::LitPlain: return "LitPlain";
+    case Program::Beveled: return "Beveled";
     case Program::Unlit: return "Unlit";
     case Program::Rim: return "Rim";
     case Program::Particle: return "Particle";
@@ -186,8 +260,10 @@ std::string VertexSource(Program p, bool gles) {
   std::string s = Prelude(gles);
   switch (p) {
     case Program::Lit:
+    case Program::LitPlain:
     case Program::Unlit:
     case Program::Rim: return s + kMeshVertex;
+    case Program::Beveled: return s + kBeveledVertex;
     case Program::Particle: return s + kParticleVertex;
     case Program::UI:
     case Program::UIGray: return s + kUIVertex;
@@ -201,6 +277,8 @@ std::string FragmentSource(Program p, bool gles) {
   std::string s = Prelude(gles);
   switch (p) {
     case Program::Lit: return s + kMeshFragmentHead + kLitFragment;
+    case Program::LitPlain: return s + kMeshFragmentHead + kLitPlainFragment;
+    case Program::Beveled: return s + kBeveledFragment;
     case Program::Unlit: return s + kMeshFragmentHead + kUnlitFragment;
     case Program::Rim: return s + kMeshFragmentHead + kRimFragment;
     case Program::Particle: return s + kParticleFragment;

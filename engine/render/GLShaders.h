@@ -6,7 +6,9 @@
 
 namespace engine::gl {
 
-enum class Program { Lit, Unlit, Rim, Particle, UI, UIGray, Gradient, Count };
+// LitPlain is Lit for materials without a texture: software rasterisers
+// spend much of a lit pixel on the texture fetch of a white texel.
+enum class Program { Lit, LitPlain, Beveled, Unlit, Rim, Particle, UI, UIGray, Gradient, Count };
 
 const char* ProgramName(Program p);
 std::string VertexSource(Program p, bool gles);

@@ -41,6 +41,9 @@ class RenderDevice {
   virtual void BeginFrame(int width, int height) = 0;
   // Clears as the camera asks (colour, gradient, depth only or nothing).
   virtual void Clear(const CameraState& camera) = 0;
+  // After the opaque pass: what Clear left to paint behind it (a gradient
+  // camera's sky goes where nothing opaque was drawn).
+  virtual void DrawBackdrop(const CameraState& /*camera*/) {}
   virtual void SetFrameConstants(const FrameConstants& constants) = 0;
   // One draw of `count` instances of the mesh.
   virtual void DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4* worlds, int count) = 0;

@@ -15,6 +15,7 @@ const std::deque<Shader>& BuiltIns() {
   // A deque keeps addresses stable.
   static const std::deque<Shader> shaders = {
       {"Standard", ShaderProgram::Lit, BlendMode::Opaque, RenderQueue::Geometry, true},
+      {"Standard/Beveled", ShaderProgram::Beveled, BlendMode::Opaque, RenderQueue::Geometry, true},
       {"Unlit", ShaderProgram::Unlit, BlendMode::Opaque, RenderQueue::Geometry, true},
       {"Transparent", ShaderProgram::Lit, BlendMode::Alpha, RenderQueue::Transparent, false},
       {"Unlit/Transparent", ShaderProgram::Unlit, BlendMode::Alpha, RenderQueue::Transparent, false},

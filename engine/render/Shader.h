@@ -3,6 +3,8 @@
 // every program. Shader objects live for the whole run, so raw pointers to
 // them are safe to keep.
 //   "Standard"           lit by the directional light and ambient; colour x texture x vertex colour
+//   "Standard/Beveled"   "Standard" for box meshes, without texture: the edges are shaded as if
+//                        rounded, "_Bevel" world units wide (default 0.06), on 12 triangles
 //   "Unlit"              colour x texture, no lighting
 //   "Transparent"        "Standard", alpha-blended, drawn back to front after opaque things
 //   "Toon/RimOutline"    an alpha-blended edge glow (fresnel); fades with the colour's alpha
@@ -17,7 +19,7 @@
 namespace engine {
 
 // What the backends compile; several shaders may share a program.
-enum class ShaderProgram { Lit, Unlit, Rim, Particle, UI, UIGray };
+enum class ShaderProgram { Lit, Beveled, Unlit, Rim, Particle, UI, UIGray };
 enum class BlendMode { Opaque, Alpha, Additive };
 
 namespace RenderQueue {

@@ -66,6 +66,7 @@ TEST(CommandLine, GoodForms) {
        }},
       {"--window 720x1280",
        [](const Options& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }},
+      {"--unpaced", [](const Options& o) { return o.unpaced; }},
       {"--scene ad-test", [](const Options& o) { return o.scene == "ad-test"; }},
       {"--scene=native-test", [](const Options& o) { return o.scene == "native-test"; }},
       {"--ad-fill 0.25 --ad-fail=1 --ad-silent 0",
@@ -143,7 +144,7 @@ TEST(CommandLine, ArgvFormSkipsTheProgramName) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   std::string usage = UsageText();
   for (const char* flag : {"--headless", "--autoplay", "--levels", "--frames", "--seed",
-                           "--data-dir", "--report", "--screenshot", "--window", "--scene",
+                           "--data-dir", "--report", "--screenshot", "--window", "--unpaced", "--scene",
                            "--ad-fill", "--ad-latency", "--ad-fail", "--ad-silent", "--ad-video",
                            "--help", "--version"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;

@@ -195,6 +195,62 @@ TEST_F(GLRender, GradientGreyscaleClipAndRadialFill) {
   EXPECT_LT(At(160, 120).brightness(), 765);
 }
 
+// A beveled box is a plain box whose edges light as if rounded: the middle
+// of a face as "Standard" lights it, while on both sides of an edge the light
+// runs together (the normal leans to the two faces' mean), where "Standard"
+// shows two flat faces meeting at a hard step.
+TEST_F(GLRender, BeveledBoxLightsItsEdgesAsRounded) {
+  Scene s = BuildScene();
+  const Vector3 topMiddle(0, 1, 0.3f), topAtEdge(0, 1, -0.985f), frontMiddle(0, -0.2f, -1), frontAtEdge(0, 0.985f, -1);
+  struct Seen {
+    Pixel top, topEdge, front, frontEdge;
+  };
+  auto look = [&](const char* shader) {
+    auto m = Material::Create(shader, Color(0.8f, 0.8f, 0.8f));
+    m->SetFloat("_Bevel", 0.4f);
+    s.box->SetSharedMaterial(m);
+    Frame();
+    return Seen{At(s.camera->WorldToScreenPoint(topMiddle)), At(s.camera->WorldToScreenPoint(topAtEdge)),
+                At(s.camera->WorldToScreenPoint(frontMiddle)), At(s.camera->WorldToScreenPoint(frontAtEdge))};
+  };
+  const Seen flat = look("Standard");
+  const Seen beveled = look("Standard/Beveled");
+  ASSERT_GT(std::abs(flat.top.brightness() - flat.front.brightness()), 120);  // the two faces light apart
+  EXPECT_NEAR(flat.topEdge.brightness(), flat.top.brightness(), 6);
+  EXPECT_NEAR(flat.frontEdge.brightness(), flat.front.brightness(), 6);
+  EXPECT_NEAR(beveled.top.brightness(), flat.top.brightness(), 6);
+  EXPECT_NEAR(beveled.front.brightness(), flat.front.brightness(), 6);
+  EXPECT_NEAR(beveled.topEdge.brightness(), beveled.frontEdge.brightness(), 30);
+  EXPECT_GT(std::abs(beveled.topEdge.brightness() - beveled.top.brightness()), 20);
+}
+
+// A material without a texture is drawn as with the white texture, and a
+// gradient sky is painted behind what is opaque, not over it.
+TEST_F(GLRender, PlainMaterialsAndTheSkyBehindThem) {
+  Scene s = BuildScene();
+  const Vector3 top(0, 1, 0.3f), front(0, -0.2f, -1);
+  auto box = [&] { return std::make_pair(At(s.camera->WorldToScreenPoint(top)), At(s.camera->WorldToScreenPoint(front))); };
+  Frame();
+  const auto plain = box();
+  auto textured = Material::Create("Standard", Color(0.8f, 0.8f, 0.8f));
+  textured->SetMainTexture(Texture::White());
+  s.box->SetSharedMaterial(textured);
+  Frame();
+  const auto white = box();
+  EXPECT_EQ(plain.first.brightness(), white.first.brightness());
+  EXPECT_EQ(plain.second.brightness(), white.second.brightness());
+
+  s.camera->clearFlags = CameraClearFlags::Gradient;
+  s.camera->gradientTop = Color(0, 0, 1);
+  s.camera->gradientBottom = Color(0, 1, 0);
+  Frame();
+  const auto underSky = box();
+  EXPECT_EQ(underSky.first.brightness(), white.first.brightness());
+  EXPECT_EQ(underSky.second.brightness(), white.second.brightness());
+  EXPECT_GT(At(2, kSize - 2).b, 240);
+  EXPECT_GT(At(2, 1).g, 240);
+}
+
 TEST_F(GLRender, ScreenshotIsAPngOfTheDrawnFrame) {
   BuildScene();
   RenderSystem::ui().Clear();
