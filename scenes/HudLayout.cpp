@@ -281,12 +281,12 @@ void BuildStartPanel(GameObject* panel) {
   start->btn_Vibrate->gameObject()->SetActive(VibrateManager::isVibrate);
   start->btn_NotVibrate->gameObject()->SetActive(!VibrateManager::isVibrate);
   // The sound and music pairs: the panel shows the saved state when it wakes.
-  start->btn_Sound = SoundButton("btn_Sound", root, true);
-  start->btn_NotSound = SoundButton("btn_NotSound", root, false);
-  start->btn_NotSound->gameObject()->SetActive(false);
-  start->btn_Music = MusicButton("btn_Music", root, true);
-  start->btn_NotMusic = MusicButton("btn_NotMusic", root, false);
-  start->btn_NotMusic->gameObject()->SetActive(false);
+  start->soundOnButton = SoundButton("soundOnButton", root, true);
+  start->soundOffButton = SoundButton("soundOffButton", root, false);
+  start->soundOffButton->gameObject()->SetActive(false);
+  start->musicOnButton = MusicButton("musicOnButton", root, true);
+  start->musicOffButton = MusicButton("musicOffButton", root, false);
+  start->musicOffButton->gameObject()->SetActive(false);
 
   Handle<StartPanel> self(start);
   tap->onClick.Add([self] {

@@ -77,32 +77,32 @@ void Ui(const std::string& clip, float gain = 1.0f) {
 void OnCoin() {
   State& s = S();
   const double now = Time::time;
-  s.streak = s.lastCoinAt >= 0.0 && now - s.lastCoinAt <= GameAudio::coinStreakGap
-                 ? Mathf::Min(s.streak + 1, GameAudio::coinStreakSteps)
+  s.streak = s.lastCoinAt >= 0.0 && now - s.lastCoinAt <= GameAudio::kCoinStreakGap
+                 ? Mathf::Min(s.streak + 1, GameAudio::kCoinStreakSteps)
                  : 0;
   s.lastCoinAt = now;
-  World(SoundBank::Coin, 0.7f, std::pow(2.0f, static_cast<float>(s.streak) / 12.0f));
+  World(SoundBank::kCoin, 0.7f, std::pow(2.0f, static_cast<float>(s.streak) / 12.0f));
 }
 
 void Listen() {
   using G = GameEvents;
-  On(Button::anyClick, [](Button*) { Ui(SoundBank::ButtonTap, 0.6f); });
+  On(Button::anyClick, [](Button*) { Ui(SoundBank::kButtonTap, 0.6f); });
   On(G::CoinPicked, [](bool) { OnCoin(); });
-  On(G::DiamondPicked, [] { World(SoundBank::Diamond, 0.8f); });
-  On(G::WallPassedClean, [] { World(SoundBank::WallPass, 0.7f); });
-  On(G::WallHit, [] { World(SoundBank::WallHit); });
-  On(G::WallExploded, [] { World(SoundBank::WallExplode, 0.9f); });
-  On(G::SpecialStateEntered, [] { World(SoundBank::SpecialStart, 0.9f); });
-  On(G::ChaseItemCaught, [](int) { World(SoundBank::ChaseCaught, 0.9f); });
-  On(G::LevelFailed, [](int) { World(SoundBank::Fall, 0.8f); });
-  On(G::Revived, [] { World(SoundBank::Revive, 0.9f); });
-  On(G::LevelFinished, [](int, bool) { Ui(SoundBank::LevelComplete, 0.9f); });
-  On(G::RewardLevelBanked, [](int) { Ui(SoundBank::RewardBank, 0.9f); });
-  On(G::CoinsSpent, [](int) { Ui(SoundBank::Purchase, 0.9f); });
-  On(G::EggLaid, [] { Ui(SoundBank::EggDrop, 0.8f); });
+  On(G::DiamondPicked, [] { World(SoundBank::kDiamond, 0.8f); });
+  On(G::WallPassedClean, [] { World(SoundBank::kWallPass, 0.7f); });
+  On(G::WallHit, [] { World(SoundBank::kWallHit); });
+  On(G::WallExploded, [] { World(SoundBank::kWallExplode, 0.9f); });
+  On(G::SpecialStateEntered, [] { World(SoundBank::kSpecialStart, 0.9f); });
+  On(G::ChaseItemCaught, [](int) { World(SoundBank::kChaseCaught, 0.9f); });
+  On(G::LevelFailed, [](int) { World(SoundBank::kFall, 0.8f); });
+  On(G::Revived, [] { World(SoundBank::kRevive, 0.9f); });
+  On(G::LevelFinished, [](int, bool) { Ui(SoundBank::kLevelComplete, 0.9f); });
+  On(G::RewardLevelBanked, [](int) { Ui(SoundBank::kRewardBank, 0.9f); });
+  On(G::CoinsSpent, [](int) { Ui(SoundBank::kPurchase, 0.9f); });
+  On(G::EggLaid, [] { Ui(SoundBank::kEggDrop, 0.8f); });
   On(G::PrizeRevealed, [](int, bool top) {
-    if (top) Ui(SoundBank::EggRevealTop, 1.0f);
-    else Ui(SoundBank::EggReveal, 0.7f);
+    if (top) Ui(SoundBank::kEggRevealTop, 1.0f);
+    else Ui(SoundBank::kEggReveal, 0.7f);
   });
 }
 
@@ -111,7 +111,7 @@ void StartMusic() {
   o.loop = true;
   o.gain = 0.5f;
   o.priority = 100;
-  S().music = Audio::Play(SoundBank::Music, AudioGroup::Music, o);
+  S().music = Audio::Play(SoundBank::kMusic, AudioGroup::Music, o);
 }
 
 // The body's shape: a soft stretch sound whenever its height has moved on by
@@ -130,9 +130,9 @@ void HearBody() {
     s.heardHeight = height;
     return;
   }
-  if (std::fabs(height - s.heardHeight) < GameAudio::stretchStep) return;
+  if (std::fabs(height - s.heardHeight) < GameAudio::kStretchStep) return;
   s.heardHeight = height;
-  World(SoundBank::Stretch, 0.5f, std::pow(2.0f, (height - 1.0f) * 0.6f));
+  World(SoundBank::kStretch, 0.5f, std::pow(2.0f, (height - 1.0f) * 0.6f));
 }
 
 void FollowSpecialState() {
@@ -144,13 +144,13 @@ void FollowSpecialState() {
     o.loop = true;
     o.gain = 0.45f;
     o.priority = 50;
-    s.specialLoop = Audio::Play(SoundBank::SpecialLoop, AudioGroup::Effects, o);
+    s.specialLoop = Audio::Play(SoundBank::kSpecialLoop, AudioGroup::Effects, o);
   } else if (!special && s.specialLoop != 0) {
     Audio::Stop(s.specialLoop);
     s.specialLoop = 0;
   }
   // The music hurries a little while the special state lasts.
-  const float target = special ? GameAudio::specialMusicPitch : 1.0f;
+  const float target = special ? GameAudio::kSpecialMusicPitch : 1.0f;
   const float step = Time::unscaledDeltaTime * 0.2f;
   s.musicPitch = s.musicPitch < target ? Mathf::Min(target, s.musicPitch + step) : Mathf::Max(target, s.musicPitch - step);
   Audio::SetPitch(s.music, s.musicPitch);
@@ -190,18 +190,18 @@ void GameAudio::Uninstall() {
 
 bool GameAudio::installed() { return S().installed; }
 
-bool GameAudio::isSound() { return PlayerPrefs::GetInt(SOUND_ON, 1) != 0; }
+bool GameAudio::isSound() { return PlayerPrefs::GetInt(kSoundOnKey, 1) != 0; }
 
-bool GameAudio::isMusic() { return PlayerPrefs::GetInt(MUSIC_ON, 1) != 0; }
+bool GameAudio::isMusic() { return PlayerPrefs::GetInt(kMusicOnKey, 1) != 0; }
 
 void GameAudio::SetSound(bool on) {
-  PlayerPrefs::SetInt(SOUND_ON, on ? 1 : 0);
+  PlayerPrefs::SetInt(kSoundOnKey, on ? 1 : 0);
   Audio::SetMuted(AudioGroup::Effects, !on);
   Audio::SetMuted(AudioGroup::UI, !on);
 }
 
 void GameAudio::SetMusic(bool on) {
-  PlayerPrefs::SetInt(MUSIC_ON, on ? 1 : 0);
+  PlayerPrefs::SetInt(kMusicOnKey, on ? 1 : 0);
   Audio::SetMuted(AudioGroup::Music, !on);
 }
 

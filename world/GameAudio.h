@@ -8,16 +8,16 @@
 
 class GameAudio {
  public:
-  static inline const std::string SOUND_ON = "SOUND_ON";
-  static inline const std::string MUSIC_ON = "MUSIC_ON";
+  static inline const std::string kSoundOnKey = "SOUND_ON";
+  static inline const std::string kMusicOnKey = "MUSIC_ON";
 
   // Gaps between coins shorter than this make a streak, each coin a
   // semitone higher than the last, up to an octave.
-  static constexpr float coinStreakGap = 0.45f;
-  static constexpr int coinStreakSteps = 12;
+  static constexpr float kCoinStreakGap = 0.45f;
+  static constexpr int kCoinStreakSteps = 12;
   // A change of the body's height this large makes the stretch sound again.
-  static constexpr float stretchStep = 0.15f;
-  static constexpr float specialMusicPitch = 1.06f;
+  static constexpr float kStretchStep = 0.15f;
+  static constexpr float kSpecialMusicPitch = 1.06f;
 
   // On the mixer that Audio::Install set up; the volumes are the settings'
   // (0..1). Installing again starts over.

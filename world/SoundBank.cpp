@@ -47,7 +47,7 @@ AudioClip ButtonTap() {
   tick.attack = 0.0005f;
   tick.release = 0.004f;
   b.Add(tick);
-  return b.ToClip(SoundBank::ButtonTap, 0.6f);
+  return b.ToClip(SoundBank::kButtonTap, 0.6f);
 }
 
 AudioClip Coin() {
@@ -62,7 +62,7 @@ AudioClip Coin() {
   c.decay = 12.0f;
   b.Add(c);
   b.LowPass(6000.0f);
-  return b.ToClip(SoundBank::Coin, kPeak);
+  return b.ToClip(SoundBank::kCoin, kPeak);
 }
 
 AudioClip Diamond() {
@@ -70,7 +70,7 @@ AudioClip Diamond() {
   Buffer b(0.6f, kRate);
   const float notes[] = {Note(84), Note(88), Note(91), Note(96)};
   for (int i = 0; i < 4; ++i) Bell(b, 0.05f * static_cast<float>(i), 0.6f - 0.05f * static_cast<float>(i), notes[i], 0.3f, 7.0f);
-  return b.ToClip(SoundBank::Diamond, kPeak);
+  return b.ToClip(SoundBank::kDiamond, kPeak);
 }
 
 AudioClip WallPass() {
@@ -86,7 +86,7 @@ AudioClip WallPass() {
   chime.freqEnd = Note(79);
   chime.decay = 9.0f;
   b.Add(chime);
-  return b.ToClip(SoundBank::WallPass, 0.7f);
+  return b.ToClip(SoundBank::kWallPass, 0.7f);
 }
 
 AudioClip WallHit() {
@@ -102,7 +102,7 @@ AudioClip WallHit() {
   knock.decay = 60.0f;
   b.Add(knock);
   b.LowPass(2500.0f);
-  return b.ToClip(SoundBank::WallHit, kPeak);
+  return b.ToClip(SoundBank::kWallHit, kPeak);
 }
 
 AudioClip WallExplode() {
@@ -123,7 +123,7 @@ AudioClip WallExplode() {
   boom.freqEnd = 32.0f;
   boom.decay = 5.0f;
   b.Add(boom);
-  return b.ToClip(SoundBank::WallExplode, kPeak);
+  return b.ToClip(SoundBank::kWallExplode, kPeak);
 }
 
 AudioClip Stretch() {
@@ -143,7 +143,7 @@ AudioClip Stretch() {
   body.release = 0.08f;
   b.Add(body);
   b.LowPass(900.0f);
-  return b.ToClip(SoundBank::Stretch, 0.6f);
+  return b.ToClip(SoundBank::kStretch, 0.6f);
 }
 
 AudioClip SpecialStart() {
@@ -159,7 +159,7 @@ AudioClip SpecialStart() {
   chord.duty = 0.3f;
   chord.decay = 5.0f;
   b.AddChord(chord, {Note(72), Note(76), Note(79), Note(84)});
-  return b.ToClip(SoundBank::SpecialStart, kPeak);
+  return b.ToClip(SoundBank::kSpecialStart, kPeak);
 }
 
 AudioClip SpecialLoop() {
@@ -182,7 +182,7 @@ AudioClip SpecialLoop() {
   sub.tremoloDepth = 0.5f;
   b.Add(sub);
   b.LowPass(2500.0f);
-  return b.ToClip(SoundBank::SpecialLoop, 0.5f);
+  return b.ToClip(SoundBank::kSpecialLoop, 0.5f);
 }
 
 AudioClip ChaseCaught() {
@@ -198,7 +198,7 @@ AudioClip ChaseCaught() {
   Tone c = T(Wave::Triangle, 0.2f, 0.25f, Note(86), 0.5f);
   c.decay = 8.0f;
   b.Add(c);
-  return b.ToClip(SoundBank::ChaseCaught, kPeak);
+  return b.ToClip(SoundBank::kChaseCaught, kPeak);
 }
 
 AudioClip LevelComplete() {
@@ -217,7 +217,7 @@ AudioClip LevelComplete() {
   chord.vibratoDepth = 0.004f;
   b.AddChord(chord, {Note(72), Note(76), Note(79), Note(84)});
   b.LowPass(7000.0f);
-  return b.ToClip(SoundBank::LevelComplete, kPeak);
+  return b.ToClip(SoundBank::kLevelComplete, kPeak);
 }
 
 AudioClip RewardBank() {
@@ -231,7 +231,7 @@ AudioClip RewardBank() {
   }
   Bell(b, 0.5f, 0.6f, Note(96), 0.45f, 5.0f);
   b.LowPass(7000.0f);
-  return b.ToClip(SoundBank::RewardBank, kPeak);
+  return b.ToClip(SoundBank::kRewardBank, kPeak);
 }
 
 AudioClip Fall() {
@@ -248,7 +248,7 @@ AudioClip Fall() {
   h.wave = Wave::Triangle;
   h.gain = 0.15f;
   b.Add(h);
-  return b.ToClip(SoundBank::Fall, kPeak);
+  return b.ToClip(SoundBank::kFall, kPeak);
 }
 
 AudioClip Revive() {
@@ -260,7 +260,7 @@ AudioClip Revive() {
   b.AddChord(pad, {Note(60), Note(67), Note(72)});
   const float notes[] = {Note(67), Note(72), Note(76), Note(79), Note(84)};
   for (int i = 0; i < 5; ++i) Bell(b, 0.1f * static_cast<float>(i), 0.45f, notes[i], 0.25f, 6.0f);
-  return b.ToClip(SoundBank::Revive, kPeak);
+  return b.ToClip(SoundBank::kRevive, kPeak);
 }
 
 AudioClip Purchase() {
@@ -274,7 +274,7 @@ AudioClip Purchase() {
   b.HighPass(2500.0f);
   Bell(b, 0.08f, 0.6f, Note(88), 0.45f, 5.5f);
   Bell(b, 0.16f, 0.54f, Note(95), 0.4f, 5.5f);
-  return b.ToClip(SoundBank::Purchase, kPeak);
+  return b.ToClip(SoundBank::kPurchase, kPeak);
 }
 
 AudioClip EggDrop() {
@@ -293,7 +293,7 @@ AudioClip EggDrop() {
   knock.attack = 0.0005f;
   b.Add(knock);
   b.LowPass(4000.0f);
-  return b.ToClip(SoundBank::EggDrop, kPeak);
+  return b.ToClip(SoundBank::kEggDrop, kPeak);
 }
 
 AudioClip EggReveal(bool top) {
@@ -312,7 +312,7 @@ AudioClip EggReveal(bool top) {
   if (!top) {
     const float notes[] = {Note(79), Note(83), Note(86)};
     for (int i = 0; i < 3; ++i) Bell(b, 0.06f + 0.06f * static_cast<float>(i), 0.4f, notes[i], 0.3f, 8.0f);
-    return b.ToClip(SoundBank::EggReveal, 0.65f);
+    return b.ToClip(SoundBank::kEggReveal, 0.65f);
   }
   const float notes[] = {Note(72), Note(76), Note(79), Note(84), Note(88), Note(91)};
   for (int i = 0; i < 6; ++i) Bell(b, 0.06f + 0.07f * static_cast<float>(i), 0.5f, notes[i], 0.3f, 6.0f);
@@ -326,7 +326,7 @@ AudioClip EggReveal(bool top) {
   shimmer.tremoloDepth = 0.9f;
   shimmer.decay = 2.5f;
   b.Add(shimmer);
-  return b.ToClip(SoundBank::EggRevealTop, 0.95f);
+  return b.ToClip(SoundBank::kEggRevealTop, 0.95f);
 }
 
 AudioClip Music() {
@@ -362,39 +362,39 @@ AudioClip Music() {
     }
   }
   b.LowPass(3200.0f);
-  return b.ToClip(SoundBank::Music, 0.55f);
+  return b.ToClip(SoundBank::kMusic, 0.55f);
 }
 
 }  // namespace
 
 const std::vector<std::string>& SoundBank::Names() {
   static const std::vector<std::string> names = {
-      ButtonTap, Coin,          Diamond,    WallPass, WallHit, WallExplode, Stretch,
-      SpecialStart, SpecialLoop, ChaseCaught, LevelComplete, RewardBank, Fall, Revive,
-      Purchase,  EggDrop,       EggReveal,  EggRevealTop, Music};
+      kButtonTap,     kCoin,       kDiamond, kWallPass, kWallHit,  kWallExplode, kStretch,
+      kSpecialStart,  kSpecialLoop, kChaseCaught, kLevelComplete, kRewardBank, kFall, kRevive,
+      kPurchase,      kEggDrop,    kEggReveal, kEggRevealTop, kMusic};
   return names;
 }
 
 AudioClip SoundBank::Make(const std::string& name) {
-  if (name == ButtonTap) return ::ButtonTap();
-  if (name == Coin) return ::Coin();
-  if (name == Diamond) return ::Diamond();
-  if (name == WallPass) return ::WallPass();
-  if (name == WallHit) return ::WallHit();
-  if (name == WallExplode) return ::WallExplode();
-  if (name == Stretch) return ::Stretch();
-  if (name == SpecialStart) return ::SpecialStart();
-  if (name == SpecialLoop) return ::SpecialLoop();
-  if (name == ChaseCaught) return ::ChaseCaught();
-  if (name == LevelComplete) return ::LevelComplete();
-  if (name == RewardBank) return ::RewardBank();
-  if (name == Fall) return ::Fall();
-  if (name == Revive) return ::Revive();
-  if (name == Purchase) return ::Purchase();
-  if (name == EggDrop) return ::EggDrop();
-  if (name == EggReveal) return ::EggReveal(false);
-  if (name == EggRevealTop) return ::EggReveal(true);
-  if (name == Music) return ::Music();
+  if (name == kButtonTap) return ::ButtonTap();
+  if (name == kCoin) return ::Coin();
+  if (name == kDiamond) return ::Diamond();
+  if (name == kWallPass) return ::WallPass();
+  if (name == kWallHit) return ::WallHit();
+  if (name == kWallExplode) return ::WallExplode();
+  if (name == kStretch) return ::Stretch();
+  if (name == kSpecialStart) return ::SpecialStart();
+  if (name == kSpecialLoop) return ::SpecialLoop();
+  if (name == kChaseCaught) return ::ChaseCaught();
+  if (name == kLevelComplete) return ::LevelComplete();
+  if (name == kRewardBank) return ::RewardBank();
+  if (name == kFall) return ::Fall();
+  if (name == kRevive) return ::Revive();
+  if (name == kPurchase) return ::Purchase();
+  if (name == kEggDrop) return ::EggDrop();
+  if (name == kEggReveal) return ::EggReveal(false);
+  if (name == kEggRevealTop) return ::EggReveal(true);
+  if (name == kMusic) return ::Music();
   return AudioClip{name, kRate, {}};
 }
 

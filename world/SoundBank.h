@@ -7,25 +7,25 @@
 #include <vector>
 
 struct SoundBank {
-  static inline const std::string ButtonTap = "button_tap";
-  static inline const std::string Coin = "coin";
-  static inline const std::string Diamond = "diamond";
-  static inline const std::string WallPass = "wall_pass";
-  static inline const std::string WallHit = "wall_hit";
-  static inline const std::string WallExplode = "wall_explode";
-  static inline const std::string Stretch = "stretch";
-  static inline const std::string SpecialStart = "special_start";
-  static inline const std::string SpecialLoop = "special_loop";
-  static inline const std::string ChaseCaught = "chase_caught";
-  static inline const std::string LevelComplete = "level_complete";
-  static inline const std::string RewardBank = "reward_bank";
-  static inline const std::string Fall = "fall";
-  static inline const std::string Revive = "revive";
-  static inline const std::string Purchase = "purchase";
-  static inline const std::string EggDrop = "egg_drop";
-  static inline const std::string EggReveal = "egg_reveal";
-  static inline const std::string EggRevealTop = "egg_reveal_top";
-  static inline const std::string Music = "music";
+  static inline const std::string kButtonTap = "button_tap";
+  static inline const std::string kCoin = "coin";
+  static inline const std::string kDiamond = "diamond";
+  static inline const std::string kWallPass = "wall_pass";
+  static inline const std::string kWallHit = "wall_hit";
+  static inline const std::string kWallExplode = "wall_explode";
+  static inline const std::string kStretch = "stretch";
+  static inline const std::string kSpecialStart = "special_start";
+  static inline const std::string kSpecialLoop = "special_loop";
+  static inline const std::string kChaseCaught = "chase_caught";
+  static inline const std::string kLevelComplete = "level_complete";
+  static inline const std::string kRewardBank = "reward_bank";
+  static inline const std::string kFall = "fall";
+  static inline const std::string kRevive = "revive";
+  static inline const std::string kPurchase = "purchase";
+  static inline const std::string kEggDrop = "egg_drop";
+  static inline const std::string kEggReveal = "egg_reveal";
+  static inline const std::string kEggRevealTop = "egg_reveal_top";
+  static inline const std::string kMusic = "music";
 
   // Every name above, in this order.
   static const std::vector<std::string>& Names();

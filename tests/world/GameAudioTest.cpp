@@ -132,38 +132,38 @@ struct Step {
 
 TEST_F(GameAudioTest, EachEventOfAScriptedRunStartsItsSound) {
   StartScene(2, 1000);
-  ASSERT_TRUE(Sounding(SoundBank::Music)) << "the music runs from the first frame";
+  ASSERT_TRUE(Sounding(SoundBank::kMusic)) << "the music runs from the first frame";
   PrizeMachinePanel* machinePanel = nullptr;
   const Step steps[] = {
-      {"a tap on the start screen", SoundBank::ButtonTap,
+      {"a tap on the start screen", SoundBank::kButtonTap,
        [&] {
          TapAt(Panel("StartPanel")->transform()->Find("TapArea")->gameObject()->GetComponent<RectTransform>());
          Run(1.0f);  // the start hop
          ASSERT_TRUE(gc->hasStart);
        }},
-      {"a clean pass through a wall", SoundBank::WallPass, [&] { RunIntoNextWall(); }},
-      {"a drag stretches the body", SoundBank::Stretch,
+      {"a clean pass through a wall", SoundBank::kWallPass, [&] { RunIntoNextWall(); }},
+      {"a drag stretches the body", SoundBank::kStretch,
        [&] {
          DragUp();
          Run(1.5f);  // it wobbles back
        }},
-      {"a coin on the track", SoundBank::Coin, [&] { OntoACoin(); }},
-      {"the chase character caught", SoundBank::ChaseCaught, [&] { OntoTheChaseCharacter(); }},
-      {"the special state begins", SoundBank::SpecialStart,
+      {"a coin on the track", SoundBank::kCoin, [&] { OntoACoin(); }},
+      {"the chase character caught", SoundBank::kChaseCaught, [&] { OntoTheChaseCharacter(); }},
+      {"the special state begins", SoundBank::kSpecialStart,
        [&] {
          gc->EnterSpecialTime();
          Frames(1);
        }},
-      {"a wall in the special state", SoundBank::WallExplode, [&] { RunIntoNextWall(/*fitting=*/false); }},
-      {"a fall off the track", SoundBank::Fall,
+      {"a wall in the special state", SoundBank::kWallExplode, [&] { RunIntoNextWall(/*fitting=*/false); }},
+      {"a fall off the track", SoundBank::kFall,
        [&] {
          gc->ExitSpecialTime();
          Frames(1);
-         EXPECT_FALSE(Sounding(SoundBank::SpecialLoop)) << "the loop ends with the special state";
+         EXPECT_FALSE(Sounding(SoundBank::kSpecialLoop)) << "the loop ends with the special state";
          gc->Fail();
        }},
-      {"the revive", SoundBank::Revive, [&] { gc->GetReward("unit", Const::REWARD_REVIVE, 0.0f); }},
-      {"a wall in the wrong shape", SoundBank::WallHit,
+      {"the revive", SoundBank::kRevive, [&] { gc->GetReward("unit", Const::REWARD_REVIVE, 0.0f); }},
+      {"a wall in the wrong shape", SoundBank::kWallHit,
        [&] {
          // No video was ready, so the fall showed the restart screen; the
          // revive above came from elsewhere. A fresh track, the body at its start.
@@ -175,8 +175,8 @@ TEST_F(GameAudioTest, EachEventOfAScriptedRunStartsItsSound) {
          RunIntoNextWall(/*fitting=*/false);
          ASSERT_TRUE(Body()->hasCollideStructure);
        }},
-      {"the level complete", SoundBank::LevelComplete, [&] { gc->LevelFinish(); }},
-      {"a skin bought", SoundBank::Purchase,
+      {"the level complete", SoundBank::kLevelComplete, [&] { gc->LevelFinish(); }},
+      {"a skin bought", SoundBank::kPurchase,
        [&] {
          UIManager::Instance->ShowPanel("SkinPanel", true);
          Run(0.6f);
@@ -184,7 +184,7 @@ TEST_F(GameAudioTest, EachEventOfAScriptedRunStartsItsSound) {
          Run(3.0f);
          UIManager::Instance->ShowPanel("SkinPanel", false);
        }},
-      {"an egg let go by the prize machine", SoundBank::EggDrop,
+      {"an egg let go by the prize machine", SoundBank::kEggDrop,
        [&] {
          PlayerData::GetInstance()->DiamondNum = 3;
          FinishLevel("PrizeMachinePanel");
@@ -193,8 +193,8 @@ TEST_F(GameAudioTest, EachEventOfAScriptedRunStartsItsSound) {
          machinePanel->prizeMachine->eggs[0] = 10;
          Tap(machinePanel->btn_OpenPrize.get());
        }},
-      {"the egg opens on coins", SoundBank::EggReveal, [&] { Run(2.5f); }},
-      {"the egg opens on the top prize", SoundBank::EggRevealTop,
+      {"the egg opens on coins", SoundBank::kEggReveal, [&] { Run(2.5f); }},
+      {"the egg opens on the top prize", SoundBank::kEggRevealTop,
        [&] {
          machinePanel->prizeMachine->eggs[0] = PrizeMachine::kTopPrize;
          Tap(machinePanel->btn_OpenPrize.get());
@@ -207,13 +207,13 @@ TEST_F(GameAudioTest, EachEventOfAScriptedRunStartsItsSound) {
     step.act();
     if (HasFatalFailure()) return;
     EXPECT_GE(null->starts(step.sound), before + 1) << step.sound << " was not played";
-    if (step.sound == SoundBank::SpecialStart) {
-      EXPECT_TRUE(Sounding(SoundBank::SpecialLoop)) << "the special state's loop runs";
+    if (step.sound == SoundBank::kSpecialStart) {
+      EXPECT_TRUE(Sounding(SoundBank::kSpecialLoop)) << "the special state's loop runs";
     }
   }
   // Every sound asked for reached the device: none were dropped on the way.
   for (const auto& [name, count] : null->startsByClip()) {
-    if (name == SoundBank::Music || name == SoundBank::SpecialLoop) continue;  // loops start again when heard again
+    if (name == SoundBank::kMusic || name == SoundBank::kSpecialLoop) continue;  // loops start again when heard again
     EXPECT_EQ(count, Audio::playCount(name)) << name;
   }
 }
@@ -223,8 +223,8 @@ TEST_F(GameAudioTest, ABankedRewardLevelSoundsItsBanking) {
   PlayerData::GetInstance()->CurLevelCoin = 12;
   FinishLevel("RewardLevelFinishPanel");
   Tap(PanelComponent<RewardLevelFinishPanel>("RewardLevelFinishPanel")->btn_Claim.get());
-  EXPECT_EQ(null->starts(SoundBank::RewardBank), 1);
-  EXPECT_EQ(null->starts(SoundBank::ButtonTap), 1);
+  EXPECT_EQ(null->starts(SoundBank::kRewardBank), 1);
+  EXPECT_EQ(null->starts(SoundBank::kButtonTap), 1);
 }
 
 TEST_F(GameAudioTest, AQuickStreakOfCoinsRisesInPitch) {
@@ -234,7 +234,7 @@ TEST_F(GameAudioTest, AQuickStreakOfCoinsRisesInPitch) {
     GameEvents::CoinPicked.Invoke(false);
     float pitch = 0.0f;
     for (int v = 0; v < null->voiceCount(); ++v) {
-      if (null->clipOn(v) == SoundBank::Coin) pitch = std::max(pitch, null->paramsOf(v).pitch);
+      if (null->clipOn(v) == SoundBank::kCoin) pitch = std::max(pitch, null->paramsOf(v).pitch);
     }
     pitches.push_back(pitch);
     Run(0.2f);
@@ -244,7 +244,7 @@ TEST_F(GameAudioTest, AQuickStreakOfCoinsRisesInPitch) {
   Run(1.0f);  // a pause ends the streak
   GameEvents::CoinPicked.Invoke(false);
   for (int v = 0; v < null->voiceCount(); ++v) {
-    if (null->clipOn(v) != SoundBank::Coin) continue;
+    if (null->clipOn(v) != SoundBank::kCoin) continue;
     EXPECT_FLOAT_EQ(null->paramsOf(v).pitch, pitches[0]);
   }
 }
@@ -255,7 +255,7 @@ TEST_F(GameAudioTest, TheMusicHurriesInTheSpecialStateAndPausesWithTheGame) {
   Run(1.0f);
   auto music = [&] {
     for (int v = 0; v < null->voiceCount(); ++v) {
-      if (null->clipOn(v) == SoundBank::Music) return v;
+      if (null->clipOn(v) == SoundBank::kMusic) return v;
     }
     return -1;
   };
@@ -271,7 +271,7 @@ TEST_F(GameAudioTest, TheMusicHurriesInTheSpecialStateAndPausesWithTheGame) {
   gc->EnterSpecialTime();
   Run(0.5f);
   ASSERT_TRUE(gc->hasStart);
-  EXPECT_FLOAT_EQ(null->paramsOf(music()).pitch, GameAudio::specialMusicPitch);
+  EXPECT_FLOAT_EQ(null->paramsOf(music()).pitch, GameAudio::kSpecialMusicPitch);
   gc->ExitSpecialTime();
   Run(0.5f);
   EXPECT_FLOAT_EQ(null->paramsOf(music()).pitch, 1.0f);
@@ -290,24 +290,24 @@ TEST_F(GameAudioTest, TheSwitchesAreKeptAcrossARestartAndOldSavesReadAsOn) {
 
   StartScene(2);
   StartPanel* start = PanelComponent<StartPanel>("StartPanel");
-  EXPECT_TRUE(Visible(start->btn_Sound.get()));
-  EXPECT_FALSE(Visible(start->btn_NotSound.get()));
-  EXPECT_TRUE(Visible(start->btn_Music.get()));
-  EXPECT_FALSE(Visible(start->btn_NotMusic.get()));
+  EXPECT_TRUE(Visible(start->soundOnButton.get()));
+  EXPECT_FALSE(Visible(start->soundOffButton.get()));
+  EXPECT_TRUE(Visible(start->musicOnButton.get()));
+  EXPECT_FALSE(Visible(start->musicOffButton.get()));
 
-  Tap(start->btn_Music.get());
-  EXPECT_FALSE(Visible(start->btn_Music.get()));
-  EXPECT_TRUE(Visible(start->btn_NotMusic.get()));
+  Tap(start->musicOnButton.get());
+  EXPECT_FALSE(Visible(start->musicOnButton.get()));
+  EXPECT_TRUE(Visible(start->musicOffButton.get()));
   Frames(1);
-  EXPECT_FALSE(Sounding(SoundBank::Music));
-  const int taps = null->starts(SoundBank::ButtonTap);
-  Tap(start->btn_Sound.get());
-  EXPECT_TRUE(Visible(start->btn_NotSound.get()));
-  Tap(start->btn_NotSound.get());
-  Tap(start->btn_Sound.get());
+  EXPECT_FALSE(Sounding(SoundBank::kMusic));
+  const int taps = null->starts(SoundBank::kButtonTap);
+  Tap(start->soundOnButton.get());
+  EXPECT_TRUE(Visible(start->soundOffButton.get()));
+  Tap(start->soundOffButton.get());
+  Tap(start->soundOnButton.get());
   // Each tap is heard as the switch stood before it: on, off, on.
-  EXPECT_EQ(null->starts(SoundBank::ButtonTap), taps + 2);
-  EXPECT_EQ(Audio::playCount(SoundBank::ButtonTap), taps + 3);
+  EXPECT_EQ(null->starts(SoundBank::kButtonTap), taps + 2);
+  EXPECT_EQ(Audio::playCount(SoundBank::kButtonTap), taps + 3);
   PlayerPrefs::Close();  // the quit flushes
 
   // The next launch.
@@ -321,15 +321,15 @@ TEST_F(GameAudioTest, TheSwitchesAreKeptAcrossARestartAndOldSavesReadAsOn) {
   GameAudio::Install();
   StartScene(2);
   start = PanelComponent<StartPanel>("StartPanel");
-  EXPECT_TRUE(Visible(start->btn_NotSound.get()));
-  EXPECT_TRUE(Visible(start->btn_NotMusic.get()));
-  EXPECT_FALSE(Visible(start->btn_Sound.get()));
-  EXPECT_FALSE(Visible(start->btn_Music.get()));
-  EXPECT_FALSE(Sounding(SoundBank::Music));
-  const int before = null->starts(SoundBank::ButtonTap);
-  Tap(start->btn_NotMusic.get());
-  EXPECT_EQ(null->starts(SoundBank::ButtonTap), before) << "sound is off";
+  EXPECT_TRUE(Visible(start->soundOffButton.get()));
+  EXPECT_TRUE(Visible(start->musicOffButton.get()));
+  EXPECT_FALSE(Visible(start->soundOnButton.get()));
+  EXPECT_FALSE(Visible(start->musicOnButton.get()));
+  EXPECT_FALSE(Sounding(SoundBank::kMusic));
+  const int before = null->starts(SoundBank::kButtonTap);
+  Tap(start->musicOffButton.get());
+  EXPECT_EQ(null->starts(SoundBank::kButtonTap), before) << "sound is off";
   Frames(1);
-  EXPECT_TRUE(Sounding(SoundBank::Music)) << "the music comes on with its switch";
+  EXPECT_TRUE(Sounding(SoundBank::kMusic)) << "the music comes on with its switch";
   PlayerPrefs::Close();
 }

@@ -105,10 +105,10 @@ TEST(SoundBank, EveryClipIsShortLoudEnoughAndNeverClipped) {
     ASSERT_TRUE(Clips().contains(name));
     const AudioClip& c = Clips().at(name);
     const float seconds = c.seconds();
-    if (name == SoundBank::Music) {
+    if (name == SoundBank::kMusic) {
       EXPECT_GT(seconds, 8.0f);
       EXPECT_LT(seconds, 16.0f);
-    } else if (name == SoundBank::SpecialLoop) {
+    } else if (name == SoundBank::kSpecialLoop) {
       EXPECT_GE(seconds, 1.0f);
       EXPECT_LE(seconds, 3.0f);
     } else {
@@ -119,17 +119,17 @@ TEST(SoundBank, EveryClipIsShortLoudEnoughAndNeverClipped) {
     EXPECT_GE(peak, 0.4f);
     EXPECT_LT(peak, 0.99f) << "headroom: no sample at full scale";
     // The first and last moments are quiet for one-shots (no click).
-    if (name != SoundBank::Music && name != SoundBank::SpecialLoop) {
+    if (name != SoundBank::kMusic && name != SoundBank::kSpecialLoop) {
       EXPECT_LT(std::abs(c.samples.back()), 1000) << "ends in silence";
     }
   }
   // The top prize is the louder reveal, and rings longer.
-  EXPECT_GT(Peak(Clips().at(SoundBank::EggRevealTop)), Peak(Clips().at(SoundBank::EggReveal)));
-  EXPECT_GT(Clips().at(SoundBank::EggRevealTop).seconds(), Clips().at(SoundBank::EggReveal).seconds());
+  EXPECT_GT(Peak(Clips().at(SoundBank::kEggRevealTop)), Peak(Clips().at(SoundBank::kEggReveal)));
+  EXPECT_GT(Clips().at(SoundBank::kEggRevealTop).seconds(), Clips().at(SoundBank::kEggReveal).seconds());
 }
 
 TEST(SoundBank, LoopsJoinWithoutASeam) {
-  for (const std::string& name : {SoundBank::Music, SoundBank::SpecialLoop}) {
+  for (const std::string& name : {SoundBank::kMusic, SoundBank::kSpecialLoop}) {
     SCOPED_TRACE(name);
     const auto& s = Clips().at(name).samples;
     int largestStep = 0;
@@ -160,7 +160,7 @@ TEST(SoundBank, NoTwoSoundsAlike) {
 }
 
 TEST(SoundBank, MadeTheSameEachTime) {
-  for (const std::string& name : {SoundBank::WallExplode, SoundBank::Coin}) {
+  for (const std::string& name : {SoundBank::kWallExplode, SoundBank::kCoin}) {
     EXPECT_EQ(SoundBank::Make(name).samples, Clips().at(name).samples) << name;
   }
 }

@@ -17,16 +17,16 @@ void StartPanel::Awake() {
       if (StartPanel* p = self.get()) p->OnClick_BtnVibrate();
     });
   }
-  for (Button* b : {btn_Sound.get(), btn_NotSound.get()}) {
+  for (Button* b : {soundOnButton.get(), soundOffButton.get()}) {
     if (b == nullptr) continue;
     b->onClick.Add([self] {
-      if (StartPanel* p = self.get()) p->OnClick_BtnSound();
+      if (StartPanel* p = self.get()) p->ToggleSound();
     });
   }
-  for (Button* b : {btn_Music.get(), btn_NotMusic.get()}) {
+  for (Button* b : {musicOnButton.get(), musicOffButton.get()}) {
     if (b == nullptr) continue;
     b->onClick.Add([self] {
-      if (StartPanel* p = self.get()) p->OnClick_BtnMusic();
+      if (StartPanel* p = self.get()) p->ToggleMusic();
     });
   }
   ShowAudioSwitches();
@@ -53,12 +53,12 @@ void StartPanel::OnClick_BtnVibrate() {
   if (Button* b = btn_NotVibrate.get()) b->gameObject()->SetActive(!VibrateManager::isVibrate);
 }
 
-void StartPanel::OnClick_BtnSound() {
+void StartPanel::ToggleSound() {
   GameAudio::SetSound(!GameAudio::isSound());
   ShowAudioSwitches();
 }
 
-void StartPanel::OnClick_BtnMusic() {
+void StartPanel::ToggleMusic() {
   GameAudio::SetMusic(!GameAudio::isMusic());
   ShowAudioSwitches();
 }
@@ -67,8 +67,8 @@ void StartPanel::OnClick_BtnMusic() {
 void StartPanel::ShowAudioSwitches() {
   const bool sound = GameAudio::isSound();
   const bool music = GameAudio::isMusic();
-  if (Button* b = btn_Sound.get()) b->gameObject()->SetActive(sound);
-  if (Button* b = btn_NotSound.get()) b->gameObject()->SetActive(!sound);
-  if (Button* b = btn_Music.get()) b->gameObject()->SetActive(music);
-  if (Button* b = btn_NotMusic.get()) b->gameObject()->SetActive(!music);
+  if (Button* b = soundOnButton.get()) b->gameObject()->SetActive(sound);
+  if (Button* b = soundOffButton.get()) b->gameObject()->SetActive(!sound);
+  if (Button* b = musicOnButton.get()) b->gameObject()->SetActive(music);
+  if (Button* b = musicOffButton.get()) b->gameObject()->SetActive(!music);
 }

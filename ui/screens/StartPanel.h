@@ -15,10 +15,10 @@ class StartPanel : public engine::Component {
   engine::Handle<engine::Button> btn_NotVibrate;  // shown while vibration is off
   // The sound and music switches, each a pair like the vibration's; unlike
   // it they are the player's and kept in the preferences.
-  engine::Handle<engine::Button> btn_Sound;
-  engine::Handle<engine::Button> btn_NotSound;
-  engine::Handle<engine::Button> btn_Music;
-  engine::Handle<engine::Button> btn_NotMusic;
+  engine::Handle<engine::Button> soundOnButton;
+  engine::Handle<engine::Button> soundOffButton;
+  engine::Handle<engine::Button> musicOnButton;
+  engine::Handle<engine::Button> musicOffButton;
 
   void Awake() override;
 
@@ -28,7 +28,7 @@ class StartPanel : public engine::Component {
  private:
   void OnClickBtnCustomize();
   void OnClick_BtnVibrate();
-  void OnClick_BtnSound();
-  void OnClick_BtnMusic();
+  void ToggleSound();
+  void ToggleMusic();
   void ShowAudioSwitches();
 };
