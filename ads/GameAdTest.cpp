@@ -27,16 +27,9 @@ void Show(const std::vector<std::string>& units, bool isVisible) {
 }  // namespace
 
 void GameAdTest::Start() {
-  Handle<GameAdTest> self(this);
-  auto wire = [&](const Handle<Button>& button, const char* field, void (GameAdTest::*handler)()) {
-    Button* b = button.get();
-    if (b == nullptr) {
-      Log::Error("GameAdTest '{}': {} is not set", name(), field);
-      return;
-    }
-    b->onClick.Add([self, handler] {
-      if (GameAdTest* t = self.get()) (t->*handler)();
-    });
+  auto wire = [this](const Handle<Button>& button, const char* field, void (GameAdTest::*handler)()) {
+    if (button.get() == nullptr) Log::Error("GameAdTest '{}': {} is not set", name(), field);
+    BindClick(button.get(), this, handler);
   };
   wire(buttonShowBanner, "buttonShowBanner", &GameAdTest::ButtonShowBanner_OnClick);
   wire(buttonHideBanner, "buttonHideBanner", &GameAdTest::ButtonHideBanner_OnClick);

@@ -63,6 +63,7 @@ endfunction()
 
 # Checks the quoted includes of a room's files whenever they change.
 function(mr_check_layers target room)
+  mr_check_listed(${room})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/${room}/*.h ${PROJECT_SOURCE_DIR}/${room}/*.cpp)
   string(REPLACE "/" "_" stamp_name "${room}")
@@ -75,4 +76,17 @@ function(mr_check_layers target room)
     COMMENT "Checking include directions of ${room}" VERBATIM)
   add_custom_target(layers_${stamp_name} DEPENDS ${stamp})
   add_dependencies(${target} layers_${stamp_name})
+endfunction()
+
+# Every source file of a room is named in its CMakeLists: one left off would
+# quietly not be built.
+function(mr_check_listed room)
+  file(READ ${PROJECT_SOURCE_DIR}/${room}/CMakeLists.txt listing)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/${room} ${PROJECT_SOURCE_DIR}/${room}/*.cpp)
+  foreach(f IN LISTS found)
+    string(REPLACE "." "\\." pattern "${f}")
+    if(NOT listing MATCHES "(^|[ \t\n(])${pattern}([ \t\n)]|$)")
+      message(FATAL_ERROR "${room}/${f} is not listed in ${room}/CMakeLists.txt")
+    endif()
+  endforeach()
 endfunction()

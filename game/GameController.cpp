@@ -1,5 +1,6 @@
 #include "game/GameController.h"
 
+#include "ads/AdRequests.h"
 #include "ads/GameAd.h"
 #include "ads/GameAn.h"
 #include "ads/MoPubAdUnit.h"
@@ -29,17 +30,12 @@ void ShowPanel(const char* name, bool show) {
   if (UIManager* ui = UIManager::Instance.get()) ui->ShowPanel(name, show);
 }
 
-const std::string& First(const std::vector<std::string>& units) {
-  static const std::string none;
-  return units.empty() ? none : units.front();
-}
-
 }  // namespace
 
 void GameController::Awake() { Instance = this; }
 
 void GameController::Start() {
-  if (GameAd* ad = GameAd::ins.get()) ad->ShowAd(First(MoPubAdUnit::BannerAdUnits), true);
+  ads::ShowFirst(MoPubAdUnit::BannerAdUnits);
   Handle<GameController> self(this);
   rewardListener_ = GameAd::EventRewardedVideoReceivedReward.Add(
       [self](const std::string& id, const std::string& kind, float value) {
@@ -103,7 +99,7 @@ Routine GameController::StartAfterHop() {
 }
 
 void GameController::LevelFinish() {
-  if (GameAd* ad = GameAd::ins.get()) ad->ShowAd(First(MoPubAdUnit::InterstitialAdUnits), true);
+  ads::ShowFirst(MoPubAdUnit::InterstitialAdUnits);
   canControl = false;
   hasStart = false;
   PlayerData* data = PlayerData::GetInstance();
@@ -117,8 +113,7 @@ void GameController::Fail() {
   canControl = false;
   hasStart = false;
   GameEvents::LevelFailed.Invoke(PlayerData::GetInstance()->CurLevel);
-  AdElement* element = GameAd::ins ? GameAd::ins->GetAdElement(First(MoPubAdUnit::RewardedVideoAdUnits)) : nullptr;
-  if (element != nullptr && element->state == AdState::Loaded) ShowPanel("RevivePanel", true);
+  if (ads::RewardedVideoReady()) ShowPanel("RevivePanel", true);
   else ShowPanel("RestartPanel", true);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
+#include "game/ReferenceScreen.h"
 #include "game/UIManager.h"
 #include "scenes/HudLayout.h"
 #include "scenes/SceneKit.h"
@@ -55,7 +56,7 @@ GameObject* BuildCanvas() {
   canvas->AddComponent<Canvas>();
   auto* scaler = canvas->AddComponent<CanvasScaler>();
   scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-  scaler->SetReferenceResolution(Vector2(1080.0f, 1920.0f));
+  scaler->SetReferenceResolution(Vector2(kReferenceWidth, kReferenceHeight));
   scaler->SetMatchWidthOrHeight(0.5f);
   for (const char* name : kPanels) {
     RectTransform* panel = RectTransform::Create(name, canvas->transform());

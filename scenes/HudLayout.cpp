@@ -28,7 +28,7 @@ namespace {
 using namespace uikit;
 
 // ---- palette: bright and soft, readable over the sky gradient ----
-const Color kDim(0.0f, 0.0f, 0.0f, 0.55f);
+constexpr float kDim = 0.55f;  // the veil behind the HUD's cards
 const Color kPink = Color::FromBytes(255, 105, 165);
 const Color kTrack(0.12f, 0.14f, 0.28f, 0.45f);
 
@@ -40,26 +40,6 @@ Button* RoundButton(const char* name, Transform* parent, Vector2 anchor, Vector2
   RectTransform* rt = Rt(name, parent, anchor, pivot, pos, {size, size});
   Picture(rt, "circle", color, true);
   return rt->gameObject()->AddComponent<Button>();
-}
-
-// A dark veil over the game that also keeps taps off the HUD beneath.
-void Dim(Transform* panel) { Picture(Filling("Dim", panel), "white", kDim, true); }
-
-// A centred white card with a title at its top.
-RectTransform* Card(Transform* panel, Vector2 pos, Vector2 size, const std::string& title) {
-  RectTransform* card = Centred("Card", panel, pos, size);
-  Panel(card, kWhite);
-  Label(Rt("Title", card->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {size.x - 80, 120}), title, 84, kInk);
-  return card;
-}
-
-GameObject* FindPanel(GameObject* canvas, const char* name) {
-  Transform* t = canvas->transform()->Find(name);
-  if (t == nullptr) {
-    Log::Error("HUD layout: the canvas has no panel '{}'", name);
-    return nullptr;
-  }
-  return t->gameObject();
 }
 
 // ---- the panels ----
@@ -142,7 +122,7 @@ HudLayout BuildGlobalPanel(GameObject* panel) {
 
 void BuildPausePanel(GameObject* panel) {
   Transform* root = panel->transform();
-  Dim(root);
+  Dim(root, kDim);
   RectTransform* card = Card(root, {0, 0}, {840, 780}, "PAUSED");
   auto* pause = panel->AddComponent<PausePanel>();
   pause->btn_Resume = BigButton("btn_Resume", card->transform(), {0, 20}, {640, 180}, kGreen, "RESUME");
@@ -151,7 +131,7 @@ void BuildPausePanel(GameObject* panel) {
 
 void BuildRevivePanel(GameObject* panel) {
   Transform* root = panel->transform();
-  Dim(root);
+  Dim(root, kDim);
   RectTransform* card = Card(root, {0, 40}, {840, 1080}, "CONTINUE?");
   Transform* c = card->transform();
 
@@ -187,7 +167,7 @@ void BuildRevivePanel(GameObject* panel) {
 
 void BuildRestartPanel(GameObject* panel) {
   Transform* root = panel->transform();
-  Dim(root);
+  Dim(root, kDim);
   RectTransform* card = Card(root, {0, 0}, {840, 660}, "OOPS!");
   Label(Centred("Hint", card->transform(), {0, 90}, {720, 80}), "You fell off the track", 46, kGrey,
         TextAnchor::MiddleCenter, false);
@@ -297,7 +277,7 @@ void BuildStartPanel(GameObject* panel) {
 // Builds a panel while it is hidden, so that its component wakes up only
 // once its fields are set (GlobalPanel is visible from the start).
 void BuildHidden(GameObject* canvas, const char* name, const std::function<void(GameObject*)>& build) {
-  GameObject* panel = FindPanel(canvas, name);
+  GameObject* panel = FindPanel(canvas, name, "HUD layout");
   if (panel == nullptr) return;
   bool shown = panel->activeSelf();
   panel->SetActive(false);

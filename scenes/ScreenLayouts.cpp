@@ -39,7 +39,7 @@ namespace {
 using namespace uikit;
 
 // ---- palette: the HUD's bright, soft colours ----
-const Color kDim(0.0f, 0.0f, 0.0f, 0.6f);
+constexpr float kDim = 0.6f;  // the veil behind the screens' cards
 const Color kSoft = Color::FromBytes(238, 240, 252);
 const Color kPink = Color::FromBytes(255, 150, 190);
 const Color kGlass(0.78f, 0.92f, 1.0f, 0.55f);
@@ -77,27 +77,9 @@ Button* CloseButton(Transform* parent) {
   return rt->gameObject()->AddComponent<Button>();
 }
 
-// A dark veil over the game that also keeps taps off what lies beneath.
-void Dim(Transform* panel) { Picture(Filling("Dim", panel), "white", kDim, true); }
-
-RectTransform* Card(Transform* panel, Vector2 pos, Vector2 size, const std::string& title) {
-  RectTransform* card = Centred("Card", panel, pos, size);
-  Panel(card, kWhite);
-  Label(Rt("Title", card->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {size.x - 80, 120}), title, 84, kInk);
-  return card;
-}
-
 // The sign of a rewarded video: a play triangle.
 const char* const kVideoIcon = "arrow";
 
-GameObject* FindPanel(GameObject* canvas, const char* name) {
-  Transform* t = canvas->transform()->Find(name);
-  if (t == nullptr) {
-    Log::Error("screen layout: the canvas has no panel '{}'", name);
-    return nullptr;
-  }
-  return t->gameObject();
-}
 
 // The colour of the first mesh found along `path` under a template, or the fallback.
 Color MeshColour(const GameObject* tpl, std::initializer_list<const char*> path, const Color& fallback) {
@@ -151,7 +133,7 @@ std::vector<Handle<GameObject>> BuildChasePictures(const WorldTemplates& world) 
 
 void BuildNextPanel(GameObject* panel, const WorldTemplates& world) {
   Transform* root = panel->transform();
-  Dim(root);
+  Dim(root, kDim);
   RectTransform* card = Card(root, {0, 80}, {920, 1240}, "LEVEL COMPLETE!");
   Transform* c = card->transform();
 
@@ -199,7 +181,7 @@ void BuildNextPanel(GameObject* panel, const WorldTemplates& world) {
 
 void BuildRewardLevelFinishPanel(GameObject* panel) {
   Transform* root = panel->transform();
-  Dim(root);
+  Dim(root, kDim);
   RectTransform* card = Card(root, {0, 80}, {880, 1080}, "BONUS LEVEL!");
   Transform* c = card->transform();
   Picture(Centred("Glow", c, {0, 190}, {420, 420}), "star", Color(1.0f, 0.85f, 0.35f, 0.45f));
@@ -376,7 +358,7 @@ PrizeMachine* BuildMachine(Transform* root) {
 // Every control stays above the bottom 160 pixels, where the banner sits.
 void BuildPrizeMachinePanel(GameObject* panel) {
   Transform* root = panel->transform();
-  Dim(root);
+  Dim(root, kDim);
   Label(Rt("Title", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {-75, -80}, {560, 120}), "LUCKY EGGS", 84, kWhite);
 
   auto* pmp = panel->AddComponent<PrizeMachinePanel>();
@@ -443,10 +425,10 @@ void BuildBetweenLevelPanels(GameObject* canvas, const WorldTemplates& world) {
     Log::Error("screen layout: no canvas");
     return;
   }
-  if (GameObject* p = FindPanel(canvas, "NextPanel")) BuildNextPanel(p, world);
-  if (GameObject* p = FindPanel(canvas, "RewardLevelFinishPanel")) BuildRewardLevelFinishPanel(p);
-  if (GameObject* p = FindPanel(canvas, "SkinPanel")) BuildSkinPanel(p, world);
-  if (GameObject* p = FindPanel(canvas, "PrizeMachinePanel")) BuildPrizeMachinePanel(p);
+  if (GameObject* p = FindPanel(canvas, "NextPanel", "screen layout")) BuildNextPanel(p, world);
+  if (GameObject* p = FindPanel(canvas, "RewardLevelFinishPanel", "screen layout")) BuildRewardLevelFinishPanel(p);
+  if (GameObject* p = FindPanel(canvas, "SkinPanel", "screen layout")) BuildSkinPanel(p, world);
+  if (GameObject* p = FindPanel(canvas, "PrizeMachinePanel", "screen layout")) BuildPrizeMachinePanel(p);
   // P saves a screenshot into the data folder's ScreenShot folder.
   if (canvas->GetComponent<ScreenCut>() == nullptr) canvas->AddComponent<ScreenCut>();
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
+#include "game/ReferenceScreen.h"
 #include "scenes/GameScene.h"
 
 #include <string>
@@ -98,7 +99,7 @@ RectTransform* BuildCanvas() {
   root->gameObject()->AddComponent<Canvas>();
   auto* scaler = root->gameObject()->AddComponent<CanvasScaler>();
   scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
-  scaler->SetReferenceResolution(Vector2(1080.0f, 1920.0f));
+  scaler->SetReferenceResolution(Vector2(kReferenceWidth, kReferenceHeight));
   scaler->SetMatchWidthOrHeight(0.5f);
   return root;
 }

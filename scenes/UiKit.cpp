@@ -1,6 +1,7 @@
 #include "scenes/UiKit.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -70,6 +71,26 @@ Button* BigButton(const std::string& name, Transform* parent, Vector2 pos, Vecto
   auto* b = rt->gameObject()->AddComponent<Button>();
   Label(Filling("Text", rt->transform()), caption, fontSize, kWhite);
   return b;
+}
+
+void Dim(Transform* panel, float opacity) {
+  Picture(Filling("Dim", panel), "white", Color(0.0f, 0.0f, 0.0f, opacity), true);
+}
+
+RectTransform* Card(Transform* panel, Vector2 pos, Vector2 size, const std::string& title) {
+  RectTransform* card = Centred("Card", panel, pos, size);
+  Panel(card, kWhite);
+  Label(Rt("Title", card->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {size.x - 80, 120}), title, 84, kInk);
+  return card;
+}
+
+GameObject* FindPanel(GameObject* canvas, const char* name, const char* layout) {
+  Transform* t = canvas->transform()->Find(name);
+  if (t == nullptr) {
+    Log::Error("{}: the canvas has no panel '{}'", layout, name);
+    return nullptr;
+  }
+  return t->gameObject();
 }
 
 }  // namespace uikit

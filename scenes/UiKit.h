@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class Image;
 class RectTransform;
 class Text;
@@ -41,5 +42,14 @@ engine::Text* Label(engine::RectTransform* rt, const std::string& s, int size, c
 engine::Button* BigButton(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
                           engine::Vector2 size, const engine::Color& color, const std::string& caption,
                           int fontSize = 64);
+
+// A dark veil of `opacity` over the whole panel, which also keeps taps off
+// what lies beneath.
+void Dim(engine::Transform* panel, float opacity);
+// A centred white card with a title at its top.
+engine::RectTransform* Card(engine::Transform* panel, engine::Vector2 pos, engine::Vector2 size,
+                            const std::string& title);
+// The canvas's panel of that name; a missing one is logged as a fault of `layout`.
+engine::GameObject* FindPanel(engine::GameObject* canvas, const char* name, const char* layout);
 
 }  // namespace uikit

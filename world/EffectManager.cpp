@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "game/ReferenceScreen.h"
 #include "world/SelfDesrtoy.h"
 
 using namespace engine;
@@ -12,8 +13,8 @@ using namespace engine;
 namespace {
 
 // UI positions are screen pixels: a burst "unit" is 100 pixels of the
-// 1920-pixel reference screen, so the coins spread alike at any window size.
-float BurstUnit() { return 100.0f * static_cast<float>(Screen::height) / 1920.0f; }
+// reference screen, so the coins spread alike at any window size.
+float BurstUnit() { return 100.0f * static_cast<float>(Screen::height) / kReferenceHeight; }
 
 GameObject* Spawn(const Handle<GameObject>& effect, const char* what) {
   GameObject* tpl = effect.get();

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "game/GameController.h"
 #include "game/PlayerData.h"
+#include "game/ReferenceScreen.h"
 #include "track/CameraCtrl.h"
 #include "ui/hud/MainPanel.h"
 #include "world/Player.h"
@@ -81,7 +82,7 @@ void PlayerCtrl::Update() {
 
   // Pointer height in reference pixels: a drag across the same share of the
   // screen shapes the body the same in any window.
-  const float y = Input::mousePosition().y * referenceHeight / static_cast<float>(Mathf::Max(1, Screen::height));
+  const float y = Input::mousePosition().y * kReferenceHeight / static_cast<float>(Mathf::Max(1, Screen::height));
   if (Input::GetMouseButtonDown(0) && gc->canControl) {
     if (p->duangTween) p->duangTween->Pause();
     curY = lastY = y;

@@ -16,9 +16,8 @@ class PlayerCtrl : public engine::Component {
   static constexpr int kProjectorLayer = 9;
   static constexpr int kProjectorMask = 1 << kProjectorLayer;  // 512
   static constexpr float kProjectorDistance = 15.0f;
-  // A drag is measured in pixels of the 1920-pixel-tall reference screen, so
-  // it shapes the body the same at every window size.
-  static constexpr float referenceHeight = 1920.0f;
+  // A drag is measured in pixels of the reference screen (game/ReferenceScreen.h),
+  // so it shapes the body the same at every window size.
   static constexpr float kShiftPerPixel = 0.01f;
 
   engine::Handle<Player> curPlayer;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "game/GameController.h"
+#include "game/ReferenceScreen.h"
 #include "world/Player.h"
 #include "world/PlayerCtrl.h"
 #include "world/Structure.h"
@@ -127,7 +128,7 @@ void Steering::Frame(Play& play) {
   // next move makes up the difference.
   const float error = target_ - body->transform()->localScale().y;
   if (Mathf::Abs(error) < 0.004f) return;
-  const float pixels = error / PlayerCtrl::kShiftPerPixel * static_cast<float>(Screen::height) / PlayerCtrl::referenceHeight;
+  const float pixels = error / PlayerCtrl::kShiftPerPixel * static_cast<float>(Screen::height) / kReferenceHeight;
   Vector2 at = play.pointer.position();
   at.y = Mathf::Clamp(at.y + pixels, 1.0f, static_cast<float>(Screen::height) - 1.0f);
   play.pointer.MoveTo(at);

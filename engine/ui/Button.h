@@ -6,6 +6,7 @@
 // Listeners are not copied with the button: a copy starts with none, and the
 // component that owns it wires it, as for any copied template.
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -24,5 +25,17 @@ class Button : public Selectable, public IPointerClickHandler {
 
   void OnPointerClick(const PointerEventData& e) override;
 };
+
+// Calls (owner->*handler)() on every click of `button` (if there is one).
+// The listener holds a handle, so a destroyed owner is simply not called.
+//   BindClick(btn_Close.get(), this, &SkinPanel::OnClickBtnClose);
+template <class P>
+void BindClick(Button* button, P* owner, void (P::*handler)()) {
+  if (button == nullptr) return;
+  Handle<P> self(owner);
+  button->onClick.Add([self, handler] {
+    if (P* p = self.get()) (p->*handler)();
+  });
+}
 
 }  // namespace engine

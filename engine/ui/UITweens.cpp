@@ -14,6 +14,14 @@ TweenerPtr<float> UITweens::Fade(Graphic* g, float endAlpha, float duration) {
   return Tweens::To<float>([g] { return g->alpha(); }, [g](const float& a) { g->SetAlpha(a); }, endAlpha, duration, g);
 }
 
+TweenerPtr<float> UITweens::FadeIn(Graphic* g, float alpha, float duration) {
+  Tweens::Kill(g);
+  g->SetAlpha(alpha);
+  TweenerPtr<float> t = Fade(g, 0.0f, duration);
+  t->From();
+  return t;
+}
+
 TweenerPtr<Color> UITweens::ColorTo(Graphic* g, const Color& end, float duration) {
   return Tweens::To<Color>([g] { return g->color(); }, [g](const Color& c) { g->SetColor(c); }, end, duration, g);
 }

@@ -18,6 +18,9 @@ class ScrollRect;
 
 struct UITweens {
   static TweenerPtr<float> Fade(Graphic* graphic, float endAlpha, float duration);
+  // Stops any tween on `graphic` and fades it up from clear to `alpha`: a
+  // control that appears late (a skip button) comes in softly.
+  static TweenerPtr<float> FadeIn(Graphic* graphic, float alpha, float duration);
   static TweenerPtr<Color> ColorTo(Graphic* graphic, const Color& end, float duration);
   static TweenerPtr<float> FillAmount(Image* image, float end, float duration);
   static TweenerPtr<float> HorizontalNormalizedPos(ScrollRect* scroll, float end, float duration);

@@ -77,6 +77,11 @@ TEST(CommandLine, GoodForms) {
       {"-h", [](const Options& o) { return o.help; }},
       {"--version", [](const Options& o) { return o.version; }},
       {"--levels 1 --levels 5", [](const Options& o) { return o.levels == 5; }},
+      {"--record run.replay --seed 3",
+       [](const Options& o) { return o.record == "run.replay" && o.seed == 3u && o.replay.empty(); }},
+      // A replay may say where its report goes, where it runs, and whether in a window.
+      {"--replay=run.replay --headless --report - --data-dir /tmp/r",
+       [](const Options& o) { return o.replay == "run.replay" && o.headless && o.report == "-" && o.dataDir == "/tmp/r"; }},
   };
   for (const Good& c : cases) {
     ParseResult r = ParseCommandLine(Split(c.line));
@@ -125,6 +130,13 @@ TEST(CommandLine, BadFormsGiveOneClearLine) {
        "morph-runner: --screenshot needs a window and cannot be used with --headless"},
       {"--screenshot 10:a.png --headless",
        "morph-runner: --screenshot needs a window and cannot be used with --headless"},
+      {"--record=", "morph-runner: --record expects a file, got ''"},
+      {"--replay", "morph-runner: --replay needs a value (try --help)"},
+      // The run's seed, limits, play and ad network come from the replay file.
+      {"--replay r --seed 3", "morph-runner: --replay takes the run's flags from its file; drop --seed"},
+      {"--autoplay --replay r", "morph-runner: --replay takes the run's flags from its file; drop --autoplay"},
+      {"--replay r --ad-fill=0.5", "morph-runner: --replay takes the run's flags from its file; drop --ad-fill"},
+      {"--replay r --record s", "morph-runner: --replay takes the run's flags from its file; drop --record"},
   };
   for (const Bad& c : cases) {
     ParseResult r = ParseCommandLine(Split(c.line));
@@ -146,7 +158,7 @@ TEST(CommandLine, UsageNamesEveryFlag) {
   for (const char* flag : {"--headless", "--autoplay", "--levels", "--frames", "--seed",
                            "--data-dir", "--report", "--screenshot", "--window", "--unpaced", "--scene",
                            "--ad-fill", "--ad-latency", "--ad-fail", "--ad-silent", "--ad-video",
-                           "--help", "--version"}) {
+                           "--record", "--replay", "--help", "--version"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
   EXPECT_EQ(VersionText().rfind("morph-runner ", 0), 0u);

@@ -1,6 +1,6 @@
 #include "ui/hud/MainPanel.h"
 
-#include "ads/GameAd.h"
+#include "ads/AdRequests.h"
 #include "ads/MoPubAdUnit.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -28,12 +28,6 @@ namespace {
 constexpr float kEnergyStep = 1.0f / 8.0f;                 // eight wall passes fill the bar
 constexpr float kDrainPerSecond = 1.0f / Const::SpecialTime;  // the full bar lasts the special state
 
-void ShowInterstitial(bool show) {
-  if (GameAd* ad = GameAd::ins.get(); ad != nullptr && !MoPubAdUnit::InterstitialAdUnits.empty()) {
-    ad->ShowAd(MoPubAdUnit::InterstitialAdUnits.front(), show);
-  }
-}
-
 // Whether a tap at the button's centre would reach it: no panel lies over it.
 bool IsTopmost(const Button* button) {
   auto* rt = button->GetComponent<RectTransform>();
@@ -46,12 +40,7 @@ bool IsTopmost(const Button* button) {
 
 void MainPanel::Awake() {
   Instance = this;
-  Handle<MainPanel> self(this);
-  if (Button* b = btn_Pause.get()) {
-    b->onClick.Add([self] {
-      if (MainPanel* p = self.get()) p->OnClickBtnPause();
-    });
-  }
+  BindClick(btn_Pause.get(), this, &MainPanel::OnClickBtnPause);
 }
 
 void MainPanel::OnDestroy() {
@@ -60,7 +49,7 @@ void MainPanel::OnDestroy() {
 
 void MainPanel::OnEnable() { Init(); }
 
-void MainPanel::OnDisable() { ShowInterstitial(false); }
+void MainPanel::OnDisable() { ads::Withdraw(MoPubAdUnit::InterstitialAdUnits); }
 
 void MainPanel::Init() {
   if (GameObject* g = commonLevel.get()) g->SetActive(false);
@@ -100,7 +89,7 @@ void MainPanel::UpdateLevelProgress(float fillAmout) {
 }
 
 void MainPanel::OnClickBtnPause() {
-  ShowInterstitial(true);
+  ads::ShowFirst(MoPubAdUnit::InterstitialAdUnits);
   if (UIManager* ui = UIManager::Instance.get()) ui->ShowPanel("PausePanel", true);
   Time::timeScale = 0.0f;
 }

@@ -9,17 +9,8 @@
 using namespace engine;
 
 void PausePanel::Awake() {
-  Handle<PausePanel> self(this);
-  if (Button* b = btn_Home.get()) {
-    b->onClick.Add([self] {
-      if (PausePanel* p = self.get()) p->OnClickBtnHome();
-    });
-  }
-  if (Button* b = btn_Resume.get()) {
-    b->onClick.Add([self] {
-      if (PausePanel* p = self.get()) p->OnClickBtnResume();
-    });
-  }
+  BindClick(btn_Home.get(), this, &PausePanel::OnClickBtnHome);
+  BindClick(btn_Resume.get(), this, &PausePanel::OnClickBtnResume);
 }
 
 void PausePanel::Update() {

@@ -7,12 +7,7 @@
 using namespace engine;
 
 void RestartPanel::Awake() {
-  Handle<RestartPanel> self(this);
-  if (Button* b = btn_Restart.get()) {
-    b->onClick.Add([self] {
-      if (RestartPanel* p = self.get()) p->OnClick_BtnRestart();
-    });
-  }
+  BindClick(btn_Restart.get(), this, &RestartPanel::OnClick_BtnRestart);
 }
 
 void RestartPanel::OnClick_BtnRestart() {

@@ -1,6 +1,6 @@
 #include "ui/hud/RevivePanel.h"
 
-#include "ads/GameAd.h"
+#include "ads/AdRequests.h"
 #include "ads/MoPubAdUnit.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
@@ -13,26 +13,13 @@
 
 using namespace engine;
 
-namespace {
-
-void ShowFirst(const std::vector<std::string>& units, bool show) {
-  if (GameAd* ad = GameAd::ins.get(); ad != nullptr && !units.empty()) ad->ShowAd(units.front(), show);
-}
-
-}  // namespace
-
 void RevivePanel::Awake() {
-  Handle<RevivePanel> self(this);
+  BindClick(btn_Skip.get(), this, &RevivePanel::OnClickBtnSkip);
+  BindClick(btn_Revive.get(), this, &RevivePanel::OnClickBtnRevive);
   if (Button* b = btn_Skip.get()) {
-    b->onClick.Add([self] {
-      if (RevivePanel* p = self.get()) p->OnClickBtnSkip();
-    });
     if (Text* t = b->GetComponent<Text>()) skipTextAlpha_ = t->alpha();
   }
   if (Button* b = btn_Revive.get()) {
-    b->onClick.Add([self] {
-      if (RevivePanel* p = self.get()) p->OnClickBtnRevive();
-    });
     // Started once; it beats on across appearances.
     Tweens::Scale(b->transform(), Vector3(1.1f, 1.1f, 1.1f), 0.5f)->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Yoyo);
   }
@@ -49,11 +36,7 @@ Routine RevivePanel::ShowSkipLater() {
   Button* b = btn_Skip.get();
   if (b == nullptr) co_return;
   b->gameObject()->SetActive(true);
-  if (Text* t = b->GetComponent<Text>()) {
-    Tweens::Kill(t);
-    t->SetAlpha(skipTextAlpha_);
-    UITweens::Fade(t, 0.0f, 1.0f)->From();
-  }
+  if (Text* t = b->GetComponent<Text>()) UITweens::FadeIn(t, skipTextAlpha_, 1.0f);
 }
 
 void RevivePanel::Update() {
@@ -66,17 +49,16 @@ void RevivePanel::Update() {
 void RevivePanel::OnDisable() {
   // A wish for a video or an interstitial that did not load in time would
   // otherwise pop up much later.
-  ShowFirst(MoPubAdUnit::RewardedVideoAdUnits, false);
-  ShowFirst(MoPubAdUnit::InterstitialAdUnits, false);
+  ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits);
+  ads::Withdraw(MoPubAdUnit::InterstitialAdUnits);
 }
 
 void RevivePanel::OnClickBtnRevive() {
-  ShowFirst(MoPubAdUnit::RewardedVideoAdUnits, true);
-  if (GameAd* ad = GameAd::ins.get()) ad->rewardType = Const::REWARD_REVIVE;
+  ads::AskForRewardedVideo(Const::REWARD_REVIVE);
 }
 
 void RevivePanel::OnClickBtnSkip() {
   gameObject()->SetActive(false);
   if (UIManager* ui = UIManager::Instance.get()) ui->ShowPanel("RestartPanel", true);
-  ShowFirst(MoPubAdUnit::InterstitialAdUnits, true);
+  ads::ShowFirst(MoPubAdUnit::InterstitialAdUnits);
 }

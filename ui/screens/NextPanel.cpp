@@ -1,5 +1,6 @@
 #include "ui/screens/NextPanel.h"
 
+#include "ads/AdRequests.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -33,9 +34,9 @@ void NextPanel::Awake() {
   } else {
     Log::Error("{}: no GameController for the fivefold reward", name());
   }
-  screens::Bind(btn_Skip.get(), this, &NextPanel::OnClickBtnSkip);
-  screens::Bind(btn_ClaimQuintuple.get(), this, &NextPanel::OnClickBtnClaimQuintuple);
-  screens::Bind(btn_Claim.get(), this, &NextPanel::OnClickBtnClaim);
+  BindClick(btn_Skip.get(), this, &NextPanel::OnClickBtnSkip);
+  BindClick(btn_ClaimQuintuple.get(), this, &NextPanel::OnClickBtnClaimQuintuple);
+  BindClick(btn_Claim.get(), this, &NextPanel::OnClickBtnClaim);
   if (Button* b = btn_Skip.get()) {
     if (Text* t = b->GetComponent<Text>()) skipTextAlpha_ = t->alpha();
   }
@@ -53,8 +54,8 @@ void NextPanel::OnEnable() {
 }
 
 void NextPanel::OnDisable() {
-  screens::Withdraw(MoPubAdUnit::InterstitialAdUnits);
-  screens::Withdraw(MoPubAdUnit::RewardedVideoAdUnits);
+  ads::Withdraw(MoPubAdUnit::InterstitialAdUnits);
+  ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits);
 }
 
 void NextPanel::UpdateChaseItemImages() {
@@ -112,7 +113,7 @@ void NextPanel::UpdateDiamondsLayOut() {
 }
 
 void NextPanel::ShowButtons() {
-  const bool ready = screens::RewardedVideoReady();  // decided once per showing
+  const bool ready = ads::RewardedVideoReady();  // decided once per showing
   screens::SetShown(btn_Claim.get(), !ready);
   screens::SetShown(btn_ClaimQuintuple.get(), ready);
   StartRoutine(ShowBtnSkip(ready));
@@ -126,11 +127,7 @@ Routine NextPanel::ShowBtnSkip(bool show) {
   Button* b = btn_Skip.get();
   if (b == nullptr) co_return;
   b->gameObject()->SetActive(true);
-  if (Text* t = b->GetComponent<Text>()) {
-    Tweens::Kill(t);
-    t->SetAlpha(skipTextAlpha_);
-    UITweens::Fade(t, 0.0f, kSkipFade)->From();
-  }
+  if (Text* t = b->GetComponent<Text>()) UITweens::FadeIn(t, skipTextAlpha_, kSkipFade);
 }
 
 void NextPanel::OnClickBtnClaim() {
@@ -146,7 +143,7 @@ void NextPanel::OnClickBtnSkip() {
 
 void NextPanel::OnClickBtnClaimQuintuple() {
   screens::SetShown(btn_ClaimQuintuple.get(), false);
-  screens::AskForRewardedVideo(Const::REWARD_GETQUITUPLECOIN);
+  ads::AskForRewardedVideo(Const::REWARD_GETQUITUPLECOIN);
 }
 
 void NextPanel::GetQuintupleCoin() { CoinGet(chaseItemCoinNum * kVideoMultiple); }

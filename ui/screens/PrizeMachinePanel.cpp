@@ -1,5 +1,6 @@
 #include "ui/screens/PrizeMachinePanel.h"
 
+#include "ads/AdRequests.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
@@ -19,10 +20,10 @@
 using namespace engine;
 
 void PrizeMachinePanel::Awake() {
-  screens::Bind(btn_OpenPrize.get(), this, &PrizeMachinePanel::OnClickBtnOpenPrize);
-  screens::Bind(btn_GetDiamonds.get(), this, &PrizeMachinePanel::OnClickBtnGetDiamonds);
-  screens::Bind(btn_Skip.get(), this, &PrizeMachinePanel::OnClickBtnSkip);
-  screens::Bind(btn_Close.get(), this, &PrizeMachinePanel::OnClickBtnClose);
+  BindClick(btn_OpenPrize.get(), this, &PrizeMachinePanel::OnClickBtnOpenPrize);
+  BindClick(btn_GetDiamonds.get(), this, &PrizeMachinePanel::OnClickBtnGetDiamonds);
+  BindClick(btn_Skip.get(), this, &PrizeMachinePanel::OnClickBtnSkip);
+  BindClick(btn_Close.get(), this, &PrizeMachinePanel::OnClickBtnClose);
   if (GameController* gc = GameController::Instance.get()) {
     Handle<PrizeMachinePanel> self(this);
     gc->DiamondReward.Add([self] {
@@ -67,7 +68,7 @@ void PrizeMachinePanel::OnEnable() {
   PlayerData::GetInstance()->DiamondNum = 0;  // three draws, however many were held
 }
 
-void PrizeMachinePanel::OnDisable() { screens::Withdraw(MoPubAdUnit::RewardedVideoAdUnits); }
+void PrizeMachinePanel::OnDisable() { ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits); }
 
 bool PrizeMachinePanel::PoolHasPrizes() const {
   const PrizeMachine* machine = prizeMachine.get();
@@ -160,7 +161,7 @@ Routine PrizeMachinePanel::ShowHint() {
 Routine PrizeMachinePanel::ShowNoDiamond() {
   screens::SetShown(noDiamond.get(), true);
   // More diamonds are offered only while the pool has prizes left to draw.
-  if (!screens::RewardedVideoReady() || !PoolHasPrizes()) {
+  if (!ads::RewardedVideoReady() || !PoolHasPrizes()) {
     screens::SetShown(btn_Skip.get(), true);
     screens::SetShown(btn_GetDiamonds.get(), false);
     co_return;
@@ -171,16 +172,12 @@ Routine PrizeMachinePanel::ShowNoDiamond() {
   Button* skip = btn_Skip.get();
   if (skip == nullptr) co_return;
   skip->gameObject()->SetActive(true);
-  if (Graphic* g = skip->GetComponent<Graphic>()) {
-    Tweens::Kill(g);
-    g->SetAlpha(skipAlpha_);
-    UITweens::Fade(g, 0.0f, kSkipFade)->From();
-  }
+  if (Graphic* g = skip->GetComponent<Graphic>()) UITweens::FadeIn(g, skipAlpha_, kSkipFade);
 }
 
 void PrizeMachinePanel::OnClickBtnGetDiamonds() {
   screens::SetShown(noDiamond.get(), false);
-  screens::AskForRewardedVideo(Const::REWARD_GETDIAMONDS);
+  ads::AskForRewardedVideo(Const::REWARD_GETDIAMONDS);
   GetDiamondReward();  // at the tap: a video that never pays still leaves the diamonds
 }
 

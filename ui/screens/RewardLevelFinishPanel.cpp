@@ -1,5 +1,6 @@
 #include "ui/screens/RewardLevelFinishPanel.h"
 
+#include "ads/AdRequests.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/Const.h"
@@ -14,9 +15,9 @@
 using namespace engine;
 
 void RewardLevelFinishPanel::Awake() {
-  screens::Bind(btn_Skip.get(), this, &RewardLevelFinishPanel::OnClickBtnClaim);
-  screens::Bind(btn_Claim.get(), this, &RewardLevelFinishPanel::OnClickBtnClaim);
-  screens::Bind(btn_ClaimQuituple.get(), this, &RewardLevelFinishPanel::OnClickBtnClaimQuituple);
+  BindClick(btn_Skip.get(), this, &RewardLevelFinishPanel::OnClickBtnClaim);
+  BindClick(btn_Claim.get(), this, &RewardLevelFinishPanel::OnClickBtnClaim);
+  BindClick(btn_ClaimQuituple.get(), this, &RewardLevelFinishPanel::OnClickBtnClaimQuituple);
   if (GameController* gc = GameController::Instance.get()) {
     Handle<RewardLevelFinishPanel> self(this);
     gc->RewardLevelQuitupleCoins.Add([self] {
@@ -35,12 +36,12 @@ void RewardLevelFinishPanel::OnEnable() {
 }
 
 // The interstitial the controller asked for at the level's end stays wished.
-void RewardLevelFinishPanel::OnDisable() { screens::Withdraw(MoPubAdUnit::RewardedVideoAdUnits); }
+void RewardLevelFinishPanel::OnDisable() { ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits); }
 
 Routine RewardLevelFinishPanel::ShowButtons() {
   screens::SetShown(btn_ClaimQuituple.get(), false);
   screens::SetShown(btn_Skip.get(), false);
-  if (!screens::RewardedVideoReady()) {
+  if (!ads::RewardedVideoReady()) {
     screens::SetShown(btn_Claim.get(), true);
     co_return;
   }
@@ -57,7 +58,7 @@ void RewardLevelFinishPanel::OnClickBtnClaim() {
 }
 
 void RewardLevelFinishPanel::OnClickBtnClaimQuituple() {
-  screens::AskForRewardedVideo(Const::REWARD_GET_REWARDLEVEL_QUITUPLECOINS);
+  ads::AskForRewardedVideo(Const::REWARD_GET_REWARDLEVEL_QUITUPLECOINS);
   screens::SetShown(btn_ClaimQuituple.get(), false);
 }
 

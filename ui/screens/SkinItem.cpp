@@ -12,7 +12,7 @@ using namespace engine;
 
 void SkinItem::Init(SkinPanel* panel) {
   m_Btn = GetComponent<Button>();
-  screens::Bind(m_Btn.get(), this, &SkinItem::OnClickMBtn);
+  BindClick(m_Btn.get(), this, &SkinItem::OnClickMBtn);
   Transform* t = transform();
   if (Transform* k = t->Find("Kuang")) kuang = k->gameObject();
   if (Transform* mask = t->Find("LockedMask")) {

@@ -1,5 +1,6 @@
 #include "ui/screens/SkinPanel.h"
 
+#include "ads/AdRequests.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
@@ -48,16 +49,16 @@ void SkinPanel::Init() {
   } else {
     Log::Error("{}: no SkinContent", name());
   }
-  screens::Bind(btn_Close.get(), this, &SkinPanel::OnClickBtnClose);
-  screens::Bind(btn_Unlock500Skin.get(), this, &SkinPanel::OnClickBtnUnlock500Skin);
-  screens::Bind(btn_Unlock1000Skin.get(), this, &SkinPanel::OnClickBtnUnlock1000Skin);
-  for (const auto& b : btns_GetCoin) screens::Bind(b.get(), this, &SkinPanel::OnClickBtnGetCoin);
+  BindClick(btn_Close.get(), this, &SkinPanel::OnClickBtnClose);
+  BindClick(btn_Unlock500Skin.get(), this, &SkinPanel::OnClickBtnUnlock500Skin);
+  BindClick(btn_Unlock1000Skin.get(), this, &SkinPanel::OnClickBtnUnlock1000Skin);
+  for (const auto& b : btns_GetCoin) BindClick(b.get(), this, &SkinPanel::OnClickBtnGetCoin);
 }
 
 void SkinPanel::OnEnable() {
   Tweens::Kill(transform());
   Tweens::LocalMove(transform(), Vector3::zero(), kSlideTime)->SetEase(Ease::OutBack);
-  const bool ready = screens::RewardedVideoReady();  // decided once per showing
+  const bool ready = ads::RewardedVideoReady();  // decided once per showing
   for (const auto& b : btns_GetCoin) screens::SetShown(b.get(), ready);
   StartRoutine(ShowItem());
   CheckCommonButtonShow();
@@ -67,7 +68,7 @@ void SkinPanel::OnEnable() {
 void SkinPanel::OnDisable() {
   // Hidden some other way than the close button: the purchase still completes.
   if (unlockWinner_) FinishUnlock();
-  screens::Withdraw(MoPubAdUnit::RewardedVideoAdUnits);
+  ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits);
 }
 
 std::vector<SkinItem*> SkinPanel::GetLockedItems() {
@@ -178,7 +179,7 @@ void SkinPanel::FinishUnlock() {
   CheckRareButtonShow();
 }
 
-void SkinPanel::OnClickBtnGetCoin() { screens::AskForRewardedVideo(Const::REWARD_GET150COIN); }
+void SkinPanel::OnClickBtnGetCoin() { ads::AskForRewardedVideo(Const::REWARD_GET150COIN); }
 
 void SkinPanel::CheckCommonButtonShow() {
   screens::SetShown(btn_Unlock500Skin.get(), !CheckAllSkinUnlocked(0, kItemsPerPage - 1));

@@ -2,39 +2,19 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"  // Button.h needs it complete
-#include "world/GameAudio.h"
 #include "game/GameController.h"
 #include "game/UIManager.h"
+#include "world/GameAudio.h"
 #include "world/VibrateManager.h"
 
 using namespace engine;
 
 void StartPanel::Awake() {
-  Handle<StartPanel> self(this);
-  for (Button* b : {btn_Vibrate.get(), btn_NotVibrate.get()}) {
-    if (b == nullptr) continue;
-    b->onClick.Add([self] {
-      if (StartPanel* p = self.get()) p->OnClick_BtnVibrate();
-    });
-  }
-  for (Button* b : {soundOnButton.get(), soundOffButton.get()}) {
-    if (b == nullptr) continue;
-    b->onClick.Add([self] {
-      if (StartPanel* p = self.get()) p->ToggleSound();
-    });
-  }
-  for (Button* b : {musicOnButton.get(), musicOffButton.get()}) {
-    if (b == nullptr) continue;
-    b->onClick.Add([self] {
-      if (StartPanel* p = self.get()) p->ToggleMusic();
-    });
-  }
+  for (Button* b : {btn_Vibrate.get(), btn_NotVibrate.get()}) BindClick(b, this, &StartPanel::OnClick_BtnVibrate);
+  BindClick(btn_Customize.get(), this, &StartPanel::OnClickBtnCustomize);
+  for (Button* b : {soundOnButton.get(), soundOffButton.get()}) BindClick(b, this, &StartPanel::ToggleSound);
+  for (Button* b : {musicOnButton.get(), musicOffButton.get()}) BindClick(b, this, &StartPanel::ToggleMusic);
   ShowAudioSwitches();
-  if (Button* b = btn_Customize.get()) {
-    b->onClick.Add([self] {
-      if (StartPanel* p = self.get()) p->OnClickBtnCustomize();
-    });
-  }
 }
 
 void StartPanel::StartGame() {
