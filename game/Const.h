@@ -18,6 +18,10 @@ struct Const {
   static inline const std::string PLAYER_COIN = "PLAYER_COIN";
   static inline const std::string CURRENT_PLAYER_SKIN_INDEX = "CURRENT_PLAYER_SKIN_INDEX";
   static inline const std::string PLAYER_SKIN = "PLAYER_SKIN_";
+  // Walls passed with a shaped body while the drag hint was due; a save
+  // without it (any save from before the hint) reads 0: not yet shown.
+  static inline const std::string DRAG_HINT_WALLS = "DRAG_HINT_WALLS";
+  static constexpr int DragHintWalls = 3;
 
   static inline const std::string REWARD_REVIVE = "REWARD_REVIVE";
   static inline const std::string REWARD_GET150COIN = "REWARD_GET150COIN";

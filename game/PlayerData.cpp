@@ -28,6 +28,12 @@ PlayerData::PlayerData() {
     coin = 0;
   }
   curSkinIndex = PlayerPrefs::GetInt(Const::CURRENT_PLAYER_SKIN_INDEX, 0);
+  dragHintWalls = PlayerPrefs::GetInt(Const::DRAG_HINT_WALLS, 0);
+  if (dragHintWalls < 0 || dragHintWalls > Const::DragHintWalls) {
+    engine::Log::Warn("saved {} was {}; read as {}", Const::DRAG_HINT_WALLS, dragHintWalls,
+                      dragHintWalls < 0 ? 0 : Const::DragHintWalls);
+    dragHintWalls = dragHintWalls < 0 ? 0 : Const::DragHintWalls;
+  }
   maxChaseItemNum = 3;
   curChaseItemIndex = 0;
   UnlockedSkinIndexs.push_back(1);
@@ -117,6 +123,12 @@ void PlayerData::UnlockSkin(int skinIndex) {
     owned = 1;
   }
   SetCurSkinIndex(skinIndex);
+}
+
+void PlayerData::NoteShapedWall() {
+  if (!DragHintDue()) return;
+  ++dragHintWalls;
+  PlayerPrefs::SetInt(Const::DRAG_HINT_WALLS, dragHintWalls);
 }
 
 void PlayerData::LevelFinish() {

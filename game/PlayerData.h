@@ -2,6 +2,7 @@
 // The player's state for the whole process: progress read from and written
 // to the preference store at fixed moments, and the current level's values.
 #include "engine/core/Event.h"
+#include "game/Const.h"
 
 #include <memory>
 #include <vector>
@@ -55,6 +56,12 @@ class PlayerData {
 
   int DiamondNum = 0;
 
+  // The drag hint shows until the player has shaped the body through
+  // Const::DragHintWalls walls; each such wall is stored at once.
+  bool DragHintDue() const { return dragHintWalls < Const::DragHintWalls; }
+  int DragHintWallsPassed() const { return dragHintWalls; }
+  void NoteShapedWall();
+
   void ResetChaseItemNum();
   void OnLevelBegin();
   void Save();
@@ -71,6 +78,7 @@ class PlayerData {
   int maxChaseItemNum = 3;
   int curChaseItemIndex = 0;
   int curColledctedChaseItemId = 0;
+  int dragHintWalls = 0;
 
   static std::unique_ptr<PlayerData> Instance;
 };

@@ -95,6 +95,23 @@ void BuildMainPanel(GameObject* panel) {
   }
   reward->gameObject()->SetActive(false);
 
+  // How to play, for the first walls: a finger sliding up and down between two arrows.
+  RectTransform* hint = Rt("DragHint", root, {0.5f, 0.0f}, {0.5f, 0.5f}, {250, 760}, {420, 560});
+  Panel(hint, Color(0.0f, 0.0f, 0.0f, 0.3f));
+  for (float dir : {1.0f, -1.0f}) {
+    RectTransform* arrow = Centred("Arrow", hint->transform(), {-110, dir * 190}, {110, 110});
+    arrow->transform()->SetLocalEulerAngles({0, 0, dir * 90.0f});
+    Picture(arrow, "arrow", Color(1, 1, 1, 0.95f));
+  }
+  RectTransform* slide = Centred("Slide", hint->transform(), {-110, 0}, {40, 250});
+  Picture(slide, "rounded", Color(1, 1, 1, 0.45f));
+  RectTransform* finger = Centred("Finger", hint->transform(), {-110, 110}, {130, 130});
+  Picture(finger, "hand", kWhite);
+  Tweens::LocalMoveY(finger->transform(), -110.0f, 0.7f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
+  Label(Rt("Text", hint->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {95, 0}, {230, 300}), "DRAG\nUP OR\nDOWN", 56,
+        kWhite);
+  hint->gameObject()->SetActive(false);
+
   auto* hud = panel->AddComponent<MainPanel>();
   hud->btn_Pause = pause;
   hud->text_Level = caption;
@@ -104,6 +121,7 @@ void BuildMainPanel(GameObject* panel) {
   hud->commonLevel = common->gameObject();
   hud->energySteps = steps->gameObject();
   hud->energyGlow = glow;
+  hud->dragHint = hint->gameObject();
 }
 
 HudLayout BuildGlobalPanel(GameObject* panel) {
@@ -145,9 +163,8 @@ void BuildRevivePanel(GameObject* panel) {
   ring->SetFillClockwise(false);  // the lit part shrinks clockwise, as a clock hand runs
 
   Button* revive = RoundButton("btn_Revive", c, {0.5f, 0.5f}, {0.5f, 0.5f}, middle, 350, kGreen);
-  RectTransform* arrow = Centred("Icon", revive->transform(), {0, 40}, {150, 150});
-  arrow->transform()->SetLocalEulerAngles({0, 0, 90});  // pointing up: back on the track
-  Picture(arrow, "arrow", kWhite);
+  // A play sign: the revive costs a video.
+  Picture(Centred("Icon", revive->transform(), {8, 40}, {140, 140}), "play", kWhite);
   Label(Centred("Text", revive->transform(), {0, -80}, {300, 80}), "REVIVE", 52, kWhite);
 
   Label(Centred("Hint", c, {0, -300}, {720, 70}), "Watch a video to keep running", 40, kGrey,
@@ -155,7 +172,7 @@ void BuildRevivePanel(GameObject* panel) {
 
   // A quiet text link, so the revive stays the obvious choice.
   RectTransform* skipRt = Centred("btn_Skip", c, {0, -430}, {460, 110});
-  Text* skipText = Label(skipRt, "No, thanks", 54, kGrey);
+  Text* skipText = Label(skipRt, "No, thanks", 54, kQuiet);
   skipText->SetRaycastTarget(true);
   Button* skip = skipRt->gameObject()->AddComponent<Button>();
 
@@ -237,10 +254,11 @@ Button* MusicButton(const char* name, Transform* root, bool on) {
 void BuildStartPanel(GameObject* panel) {
   Transform* root = panel->transform();
 
-  // The whole lower part of the screen starts the run.
+  // The whole lower part of the screen starts the run, down to the banner's
+  // strip (a banner is at most 150 units tall in a window no wider than 9:16).
   RectTransform* tapArea = RectTransform::Create("TapArea", root);
   tapArea->SetAnchors({0.0f, 0.0f}, {1.0f, 0.62f});
-  tapArea->SetOffsetMin({0, 0});
+  tapArea->SetOffsetMin({0, 160});
   tapArea->SetOffsetMax({0, 0});
   Picture(tapArea, "white", Color(1, 1, 1, 0), true);
   Button* tap = tapArea->gameObject()->AddComponent<Button>();
@@ -249,7 +267,11 @@ void BuildStartPanel(GameObject* panel) {
   Label(hint, "TAP TO START", 80, kInk);
   Tweens::Scale(hint->transform(), 1.08f, 0.6f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
 
+  RectTransform* level = Rt("text_Level", root, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, 700}, {800, 140});
+  Text* levelText = Label(level, "LEVEL 1", 110, kInk);
+
   auto* start = panel->AddComponent<StartPanel>();
+  start->text_Level = levelText;
   start->btn_Customize = BigButton("btn_Customize", root, {0, 0}, {480, 160}, kPurple, "SKINS");
   RectTransform* customize = start->btn_Customize->GetComponent<RectTransform>();
   customize->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});

@@ -60,7 +60,7 @@ Button* IconButton(const std::string& name, Transform* parent, Vector2 pos, Vect
 // A quiet text link: the decline of a video offer. Its text is the button's graphic.
 Button* TextLink(const std::string& name, Transform* parent, Vector2 pos, const std::string& caption) {
   RectTransform* rt = Centred(name, parent, pos, {460, 110});
-  Text* t = Label(rt, caption, 54, kGrey);
+  Text* t = Label(rt, caption, 54, kQuiet);
   t->SetRaycastTarget(true);
   return rt->gameObject()->AddComponent<Button>();
 }
@@ -78,7 +78,7 @@ Button* CloseButton(Transform* parent) {
 }
 
 // The sign of a rewarded video: a play triangle.
-const char* const kVideoIcon = "arrow";
+const char* const kVideoIcon = "play";
 
 
 // The colour of the first mesh found along `path` under a template, or the fallback.

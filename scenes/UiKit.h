@@ -25,6 +25,8 @@ inline const engine::Color kOrange = engine::Color::FromBytes(255, 150, 50);
 inline const engine::Color kPurple = engine::Color::FromBytes(150, 110, 250);
 inline const engine::Color kGold = engine::Color::FromBytes(255, 196, 52);
 inline const engine::Color kGrey = engine::Color::FromBytes(150, 150, 168);
+// Quiet but readable on white: the "No, thanks" links.
+inline const engine::Color kQuiet = engine::Color::FromBytes(96, 100, 124);
 
 engine::RectTransform* Rt(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                           engine::Vector2 pivot, engine::Vector2 pos, engine::Vector2 size);

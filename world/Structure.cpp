@@ -76,6 +76,8 @@ void Structure::OnTriggerExit(Collider* other) {
   if (PlayerData::GetInstance()->IsSpecialState) return;
   // A touched block switches the volume off, so an exit heard is a clean pass.
   if (!hasExploded) GameEvents::WallPassedClean.Invoke();
+  // The body fitted the hole: one wall nearer to the end of the drag hint.
+  PlayerData::GetInstance()->NoteShapedWall();
   if (GameController* gc = GameController::Instance.get()) gc->AddEnergy();
   for (GameObject* block : Blocks(transform())) {
     GameObject* copy = OutlineCopy(block);

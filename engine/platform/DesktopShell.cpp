@@ -4,11 +4,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlayArea.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+// Xlib's one-word macros would clash with our own names.
+#undef None
+#undef Bool
+#undef Status
+
+#include <algorithm>
+#include <atomic>
 
 namespace engine {
 namespace {
@@ -55,6 +64,59 @@ KeyCode KeyFromSdl(SDL_Keycode sym) {
     default: return KeyCode::None;
   }
 }
+
+#if defined(MR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+// Another program may destroy our window outright (not ask it to close). The
+// next request on it then fails, and Xlib's own handler would end the process
+// there and then, before the quit save and the report. Ours notes the loss
+// and lets the loop end as a close does.
+std::atomic<unsigned long> gWatchedWindow{0};
+std::atomic<bool> gWindowLost{false};
+Display* gDisplay = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  const unsigned long watched = gWatchedWindow.load();
+  if (watched != 0 && (error->resourceid == watched || gWindowLost.load())) {
+    gWindowLost = true;
+    return 0;
+  }
+  // Anything else: one line, and the game goes on.
+  char text[160] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  Log::Warn("X error ignored: {} (request {}.{})", text, static_cast<int>(error->request_code),
+            static_cast<int>(error->minor_code));
+  return 0;
+}
+
+bool X11Of(SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+
+// A window manager announces itself on the root window; without one nobody
+// carries out a fullscreen request.
+bool WindowManagerRunning(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow)) return true;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == 0) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                                     &format, &items, &after, &data);
+  if (data != nullptr) XFree(data);
+  return got == Success && type != 0 && items > 0;
+}
+#else
+bool WindowManagerRunning(SDL_Window*) { return true; }
+#endif
 
 }  // namespace
 
@@ -125,6 +187,21 @@ std::string DesktopShell::Open() {
     Screen::dpi = ddpi;
   }
   UpdateScreenSize();
+#if defined(MR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (X11Of(window_, display, xwindow)) {
+      gWindowLost = false;
+      gWatchedWindow = xwindow;
+      gDisplay = display;
+      XSetErrorHandler(OnXError);
+      // Lets the destroy notice of our window through to HandleEvent.
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+  }
+#endif
+  windowManager_ = WindowManagerRunning(window_);
   // With a context too old or shaders that do not build, the null device
   // stays (it logs why) and the window shows the clear colour alone.
   RenderDevice::UseOpenGL(gles_);
@@ -143,8 +220,35 @@ void DesktopShell::Close() {
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+#if defined(MR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  // Errors from taking down a window that is gone come in now, to our handler,
+  // and not after SDL_Quit has put Xlib's fatal one back.
+  if (gDisplay != nullptr && gWatchedWindow.load() != 0) XSync(gDisplay, False);
+  gDisplay = nullptr;
+#endif
   if (sdlStarted_) SDL_Quit();
   sdlStarted_ = false;
+#if defined(MR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  // Ours stayed through SDL's teardown, which may still touch a destroyed
+  // window. Then Xlib's own: SDL's handler from before would, on the next
+  // start, be taken by SDL as the one to pass errors to, and call itself.
+  if (gWatchedWindow.exchange(0) != 0) XSetErrorHandler(nullptr);
+#endif
+}
+
+bool DesktopShell::windowLost() const {
+#if defined(MR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  return gWindowLost.load();
+#else
+  return false;
+#endif
+}
+
+void DesktopShell::NoteLostWindow() {
+  if (!windowLost() || lostReported_) return;
+  lostReported_ = true;
+  Log::Warn("the window was destroyed from outside; the game ends as if it had been closed");
+  Engine::Instance().Quit();
 }
 
 long DesktopShell::Run() {
@@ -163,6 +267,8 @@ long DesktopShell::Run() {
 void DesktopShell::RunOneFrame() {
   if (!window_) return;
   PumpEvents();
+  // Nothing more is drawn into a window that is gone.
+  if (windowLost()) return;
   Uint64 now = SDL_GetPerformanceCounter();
   double seconds = lastCounter_ == 0
                        ? kFallbackFrameSeconds
@@ -170,8 +276,8 @@ void DesktopShell::RunOneFrame() {
                              static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
 
-  // The clear colour shows wherever nothing else is drawn.
-  glViewport(0, 0, Screen::width, Screen::height);
+  // The clear colour shows wherever nothing else is drawn: the bars beside a letterboxed picture.
+  glViewport(0, 0, Screen::windowWidth, Screen::windowHeight);
   glClearColor(0.10f, 0.11f, 0.14f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   float dt = static_cast<float>(seconds);
@@ -193,6 +299,7 @@ void DesktopShell::PumpEvents() {
   if (!window_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  NoteLostWindow();
 }
 
 void DesktopShell::HandleEvent(const SDL_Event& event) {
@@ -201,6 +308,14 @@ void DesktopShell::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT:
       engine.Quit();
       break;
+#if defined(MR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    case SDL_SYSWMEVENT:
+      if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = event.syswm.msg->msg.x11.event;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == gWatchedWindow.load()) gWindowLost = true;
+      }
+      break;
+#endif
     case SDL_WINDOWEVENT:
       if (window_ && event.window.windowID != 0 &&
           event.window.windowID != SDL_GetWindowID(window_)) {
@@ -250,8 +365,8 @@ void DesktopShell::HandleEvent(const SDL_Event& event) {
       // Only the first finger down drives the pointer, until it lifts.
       if (event.type == SDL_FINGERDOWN && touchFinger_ < 0) touchFinger_ = event.tfinger.fingerId;
       if (event.tfinger.fingerId != touchFinger_) break;
-      float x = event.tfinger.x * static_cast<float>(Screen::width);
-      float y = (1.0f - event.tfinger.y) * static_cast<float>(Screen::height);
+      float x = event.tfinger.x * static_cast<float>(Screen::windowWidth) - static_cast<float>(Screen::left);
+      float y = (1.0f - event.tfinger.y) * static_cast<float>(Screen::windowHeight) - static_cast<float>(Screen::bottom);
       FeedPointer(event.type == SDL_FINGERDOWN, event.type == SDL_FINGERUP, x, y);
       if (event.type == SDL_FINGERUP) touchFinger_ = -1;
       break;
@@ -263,6 +378,28 @@ void DesktopShell::HandleEvent(const SDL_Event& event) {
 
 void DesktopShell::ToggleFullscreen() {
   if (!window_) return;
+  if (!windowManager_) {
+    // Nobody would carry out a fullscreen request (SDL would take it as done
+    // and draw for a screen the window does not cover): the window itself
+    // goes to the display's bounds, and back to where it was.
+    if (!fullscreen_) {
+      SDL_GetWindowPosition(window_, &windowed_[0], &windowed_[1]);
+      SDL_GetWindowSize(window_, &windowed_[2], &windowed_[3]);
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) {
+        Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
+        return;
+      }
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    } else {
+      SDL_SetWindowSize(window_, windowed_[2], windowed_[3]);
+      SDL_SetWindowPosition(window_, windowed_[0], windowed_[1]);
+    }
+    fullscreen_ = !fullscreen_;
+    UpdateScreenSize();
+    return;
+  }
   Uint32 mode = fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (SDL_SetWindowFullscreen(window_, mode) != 0) {
     Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
@@ -276,10 +413,17 @@ void DesktopShell::UpdateScreenSize() {
   if (!window_) return;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  if (w > 0 && h > 0) {
-    Screen::width = w;
-    Screen::height = h;
-  }
+  if (w > 0 && h > 0) SetDrawableSize(w, h);
+}
+
+void DesktopShell::SetDrawableSize(int w, int h) {
+  const PlayArea area = PortraitPlayArea(w, h);
+  Screen::windowWidth = w;
+  Screen::windowHeight = h;
+  Screen::left = area.left;
+  Screen::bottom = area.bottom;
+  Screen::width = area.width;
+  Screen::height = area.height;
 }
 
 void DesktopShell::UpdatePause() {
@@ -296,14 +440,18 @@ void DesktopShell::UpdatePause() {
 void DesktopShell::PointerFromWindow(float x, float y, float& outX, float& outY) const {
   int ww = 1, wh = 1;
   if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  float sx = static_cast<float>(Screen::width) / static_cast<float>(ww > 0 ? ww : 1);
-  float sy = static_cast<float>(Screen::height) / static_cast<float>(wh > 0 ? wh : 1);
-  outX = x * sx;
-  outY = static_cast<float>(Screen::height) - y * sy;
+  float sx = static_cast<float>(Screen::windowWidth) / static_cast<float>(ww > 0 ? ww : 1);
+  float sy = static_cast<float>(Screen::windowHeight) / static_cast<float>(wh > 0 ? wh : 1);
+  outX = x * sx - static_cast<float>(Screen::left);
+  outY = static_cast<float>(Screen::windowHeight) - y * sy - static_cast<float>(Screen::bottom);
 }
 
 void DesktopShell::FeedPointer(bool down, bool up, float x, float y) {
-  Vector2 at(x, y);
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  const bool inside = x >= 0.0f && x <= w && y >= 0.0f && y <= h;
+  // A press on a bar beside the picture is no press; a drag that leaves the picture stays at its edge.
+  if (down && !inside) return;
+  Vector2 at(std::clamp(x, 0.0f, w), std::clamp(y, 0.0f, h));
   if (down) {
     Input::InjectPointerDown(at);
   } else if (up) {

@@ -53,7 +53,15 @@ class DesktopShell {
   // What the shell last reported to the engine.
   bool paused() const { return reportedPaused_; }
   bool usingGles() const { return gles_; }
+  // The window was destroyed by another program; the loop then ends as after a close.
+  bool windowLost() const;
+  // Whether a window manager runs (one that carries out a fullscreen request).
+  bool windowManager() const { return windowManager_; }
   SDL_Window* window() const { return window_; }
+
+  // Takes a window's drawable size in pixels: the screen becomes its portrait
+  // play area (PortraitPlayArea), placed in the window by Screen::left/bottom.
+  static void SetDrawableSize(int w, int h);
 
  private:
   void Close();
@@ -62,6 +70,7 @@ class DesktopShell {
   // Window points to drawable pixels, y up from the bottom edge.
   void PointerFromWindow(float x, float y, float& outX, float& outY) const;
   void FeedPointer(bool down, bool up, float x, float y);
+  void NoteLostWindow();
 
   Config config_;
   SDL_Window* window_ = nullptr;
@@ -72,6 +81,9 @@ class DesktopShell {
   bool focused_ = true;
   bool minimized_ = false;
   bool reportedPaused_ = false;
+  bool windowManager_ = true;
+  bool lostReported_ = false;
+  int windowed_[4] = {0, 0, 0, 0};  // x, y, w, h before a fullscreen without a window manager
   long long touchFinger_ = -1;  // the finger that acts as the pointer, if any
   unsigned long long lastCounter_ = 0;
 };

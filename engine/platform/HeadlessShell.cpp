@@ -11,6 +11,9 @@ namespace engine {
 long HeadlessShell::Run() {
   Screen::width = config_.screenWidth;
   Screen::height = config_.screenHeight;
+  Screen::left = Screen::bottom = 0;
+  Screen::windowWidth = Screen::width;
+  Screen::windowHeight = Screen::height;
   // Nothing is drawn, but renderers still learn whether a camera sees them
   // (worked out when one is asked, not for the whole scene every frame).
   RenderDevice::UseNull(RenderDevice::NullScene::VisibilityOnly);

@@ -2,6 +2,7 @@
 // batching happened in FrameRenderer. Meshes and textures keep their GL
 // objects in their `gpu` slot and rebuild them when their version changes.
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/render/GLShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -105,6 +106,8 @@ class GLDevice final : public RenderDevice {
   FrameConstants constants_;
   std::shared_ptr<Texture> particleDot_;
   int width_ = 1, height_ = 1;
+  // Where the drawn area sits in the window (a letterboxed window has bars beside it).
+  int left_ = 0, bottom_ = 0;
   bool initialised_ = false;  // a context was there, so GL may be called
 };
 
@@ -210,8 +213,10 @@ bool GLDevice::Init(std::string& error) {
 void GLDevice::BeginFrame(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
+  left_ = std::max(Screen::left, 0);
+  bottom_ = std::max(Screen::bottom, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width_, height_);
+  glViewport(left_, bottom_, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -223,7 +228,9 @@ void GLDevice::BeginFrame(int width, int height) {
 }
 
 void GLDevice::Clear(const CameraState& camera) {
-  glDisable(GL_SCISSOR_TEST);
+  // A clear ignores the viewport: the scissor keeps it off the bars.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(left_, bottom_, width_, height_);
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor: {
@@ -239,6 +246,7 @@ void GLDevice::Clear(const CameraState& camera) {
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 // At the far plane and under everything opaque already drawn: the depth test
@@ -446,7 +454,7 @@ void GLDevice::DrawParticles(const Material& material, const ParticleVertex* ver
 void GLDevice::DrawUI(const UIDrawList& list, int width, int height) {
   if (list.empty()) return;
   const int w = std::max(width, 1), h = std::max(height, 1);
-  glViewport(0, 0, w, h);
+  glViewport(left_, bottom_, w, h);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -475,7 +483,7 @@ void GLDevice::DrawUI(const UIDrawList& list, int width, int height) {
       const int x0 = static_cast<int>(Mathf::Floor(b.clipRect.x)), y0 = static_cast<int>(Mathf::Floor(b.clipRect.y));
       const int x1 = static_cast<int>(Mathf::Ceil(b.clipRect.xMax())), y1 = static_cast<int>(Mathf::Ceil(b.clipRect.yMax()));
       glEnable(GL_SCISSOR_TEST);
-      glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+      glScissor(left_ + x0, bottom_ + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

@@ -37,7 +37,11 @@ void RenderSystem::Install() {
   s.installed = true;
   Engine& e = Engine::Instance();
   e.AddHook(FramePhase::Render, [] { DrawFrame(); });
-  e.AddHook(FramePhase::Capture, [] { ScreenCapture::ProcessPending(Screen::width, Screen::height); });
+  // A screenshot is of the whole window, bars beside a letterboxed picture included.
+  e.AddHook(FramePhase::Capture, [] {
+    ScreenCapture::ProcessPending(Screen::windowWidth > 0 ? Screen::windowWidth : Screen::width,
+                                  Screen::windowHeight > 0 ? Screen::windowHeight : Screen::height);
+  });
   e.resetting.Add([] {
     ScreenCapture::ClearPending();
     S().ui.Clear();

@@ -122,6 +122,19 @@ const std::vector<Entry>& Entries() {
          return Shade{d, Color::white()};
        },
        0.0f},
+      {"play",  // a rounded triangle pointing right: a video plays
+       [](Vector2 p) {
+         static const std::vector<Vector2> tri = {{-0.42f, -0.62f}, {0.62f, 0.0f}, {-0.42f, 0.62f}};
+         return Shade{Polygon(p, tri) - 0.12f, Color::white()};
+       },
+       0.0f},
+      {"hand",  // a fingertip pressing down, with a ring where it touches
+       [](Vector2 p) {
+         float tip = Box(p, {0.0f, 0.1f}, {0.3f, 0.62f}, 0.3f);
+         float ring = Mathf::Abs(Circle(p, {0.0f, 0.35f}, 0.62f)) - 0.06f;
+         return Shade{Mathf::Min(tip, ring), Color::white()};
+       },
+       0.0f},
       {"star",
        [](Vector2 p) {
          static const std::vector<Vector2> star = StarPoints();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -108,4 +109,42 @@ TEST_F(PlayerDataTest, LevelBeginRestartsTheChaseCycleOnlyWhenComplete) {
     EXPECT_EQ(d->Energy, 0);
     EXPECT_FALSE(d->IsSpecialState);
   }
+}
+
+// The drag hint's count: a save from before the hint has no key and reads as
+// "not yet shown"; a count out of range is read as the nearest sensible one.
+TEST_F(PlayerDataTest, TheDragHintCountReadsOldAndOddSaves) {
+  struct Case {
+    const char* save;
+    int stored;  // -1000: the key is absent
+    int read;
+    bool due;
+  };
+  const Case cases[] = {
+      {"an old save", -1000, 0, true}, {"one wall", 1, 1, true}, {"learnt", 3, 3, false},
+      {"negative", -2, 0, true},       {"too many", 99, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save);
+    PlayerPrefs::SetInt(Const::PLAYER_CURLEVEL, 14);
+    if (c.stored == -1000) PlayerPrefs::DeleteKey(Const::DRAG_HINT_WALLS);
+    else PlayerPrefs::SetInt(Const::DRAG_HINT_WALLS, c.stored);
+    PlayerPrefs::Save();
+    Reopen();
+    EXPECT_EQ(PlayerData::GetInstance()->DragHintWallsPassed(), c.read);
+    EXPECT_EQ(PlayerData::GetInstance()->DragHintDue(), c.due);
+  }
+}
+
+// Each shaped wall is stored at once, up to the count that ends the hint.
+TEST_F(PlayerDataTest, ShapedWallsEndTheDragHintAndStaySo) {
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(PlayerData::GetInstance()->DragHintDue(), i < Const::DragHintWalls);
+    PlayerData::GetInstance()->NoteShapedWall();
+    PlayerPrefs::Save();
+    Reopen();  // nothing else saved: the note itself reached the store
+    EXPECT_EQ(PlayerData::GetInstance()->DragHintWallsPassed(), std::min(i + 1, Const::DragHintWalls));
+  }
+  EXPECT_FALSE(PlayerData::GetInstance()->DragHintDue());
 }

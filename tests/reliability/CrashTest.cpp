@@ -31,7 +31,7 @@ int EnvInt(const char* name, int fallback) {
 
 // Every key the game writes.
 std::set<std::string> GameKeys() {
-  std::set<std::string> keys = {"PLAYER_CURLEVEL", "PLAYER_COIN", "CURRENT_PLAYER_SKIN_INDEX"};
+  std::set<std::string> keys = {"PLAYER_CURLEVEL", "PLAYER_COIN", "CURRENT_PLAYER_SKIN_INDEX", "DRAG_HINT_WALLS"};
   for (int i = 0; i < 12; ++i) keys.insert("PLAYER_SKIN_" + std::to_string(i));
   return keys;
 }

@@ -112,6 +112,16 @@ void MainPanel::Update() {
     }
   }
   UpdateEnergyLook();
+  UpdateDragHint();
+}
+
+void MainPanel::UpdateDragHint() {
+  GameObject* hint = dragHint.get();
+  if (hint == nullptr) return;
+  GameController* gc = GameController::Instance.get();
+  const bool due = PlayerData::GetInstance()->DragHintDue() && gc != nullptr && gc->hasStart &&
+                   !gc->IsRewardLevel() && !Input::GetMouseButton(0);
+  if (hint->activeSelf() != due) hint->SetActive(due);
 }
 
 void MainPanel::UpdateEnergyLook() {

@@ -25,6 +25,9 @@ class MainPanel : public engine::Component {
   // energy is gathered, and the glow shown while the special state drains it.
   engine::Handle<engine::GameObject> energySteps;
   engine::Handle<engine::Image> energyGlow;
+  // Optional: how to play, shown during a run while the player still has to
+  // learn it (PlayerData::DragHintDue) and not while a finger is down.
+  engine::Handle<engine::GameObject> dragHint;
 
   void Awake() override;
   void OnEnable() override;
@@ -40,5 +43,6 @@ class MainPanel : public engine::Component {
 
  private:
   void UpdateEnergyLook();
+  void UpdateDragHint();
   float glowClock_ = 0.0f;
 };

@@ -2,10 +2,14 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"  // Button.h needs it complete
+#include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/PlayerData.h"
 #include "game/UIManager.h"
 #include "world/GameAudio.h"
 #include "world/VibrateManager.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -15,6 +19,10 @@ void StartPanel::Awake() {
   for (Button* b : {soundOnButton.get(), soundOffButton.get()}) BindClick(b, this, &StartPanel::ToggleSound);
   for (Button* b : {musicOnButton.get(), musicOffButton.get()}) BindClick(b, this, &StartPanel::ToggleMusic);
   ShowAudioSwitches();
+}
+
+void StartPanel::OnEnable() {
+  if (Text* t = text_Level.get()) t->SetText("LEVEL " + std::to_string(PlayerData::GetInstance()->CurLevel));
 }
 
 void StartPanel::StartGame() {

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class Text;
 }
 
 class StartPanel : public engine::Component {
@@ -13,6 +14,8 @@ class StartPanel : public engine::Component {
   engine::Handle<engine::Button> btn_Customize;
   engine::Handle<engine::Button> btn_Vibrate;     // shown while vibration is on
   engine::Handle<engine::Button> btn_NotVibrate;  // shown while vibration is off
+  // Optional: names the level waiting under the screen.
+  engine::Handle<engine::Text> text_Level;
   // The sound and music switches, each a pair like the vibration's; unlike
   // it they are the player's and kept in the preferences.
   engine::Handle<engine::Button> soundOnButton;
@@ -21,6 +24,7 @@ class StartPanel : public engine::Component {
   engine::Handle<engine::Button> musicOffButton;
 
   void Awake() override;
+  void OnEnable() override;
 
   // Bound by the scene to the control that starts the run.
   void StartGame();

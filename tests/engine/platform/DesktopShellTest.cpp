@@ -229,7 +229,17 @@ TEST_F(DesktopShellTest, F11TogglesFullscreen) {
   SDL_PushEvent(&e);
   shell_->PumpEvents();
   EXPECT_TRUE(shell_->fullscreen());
-  EXPECT_TRUE(SDL_GetWindowFlags(shell_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (shell_->windowManager()) {
+    EXPECT_TRUE(SDL_GetWindowFlags(shell_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Nobody would carry out the request: the window itself covers the display.
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(shell_->window(), &w, &h);
+    EXPECT_EQ(w, bounds.w);
+    EXPECT_EQ(h, bounds.h);
+  }
   e.key.repeat = 1;  // a held key does not flip it back and forth
   SDL_PushEvent(&e);
   shell_->PumpEvents();
@@ -238,6 +248,10 @@ TEST_F(DesktopShellTest, F11TogglesFullscreen) {
   SDL_PushEvent(&e);
   shell_->PumpEvents();
   EXPECT_FALSE(shell_->fullscreen());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(shell_->window(), &w, &h);
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
 }
 
 }  // namespace

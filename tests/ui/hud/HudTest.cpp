@@ -1,6 +1,9 @@
 // The level HUD and the coin counter.
 #include "HudFixture.h"
 
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/Const.h"
+
 #include <functional>
 #include <vector>
 
@@ -186,3 +189,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoinOverlapTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A new player is shown how to play while the run is live, until three walls
+// were passed with a shaped body; a finger on the screen hides the hint. The
+// start screen names the level.
+TEST_F(HudTest, TheDragHintShowsUntilThreeShapedWallsAndTheStartScreenNamesTheLevel) {
+  for (int level : {1, 7}) {
+    SCOPED_TRACE(level);
+    PlayerPrefs::DeleteKey(Const::DRAG_HINT_WALLS);  // a save from before the hint
+    StartScene(level);
+    EXPECT_EQ(PanelComponent<StartPanel>("StartPanel")->text_Level->text(), "LEVEL " + std::to_string(level));
+    StartRun();
+    GameObject* hint = hud->dragHint.get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->activeSelf()) << "not before the run is live";
+    gc->hasStart = true;
+    Frames(1);
+    EXPECT_TRUE(hint->activeSelf());
+    const Vector2 at(540.0f, 700.0f);
+    Input::InjectPointerDown(at);
+    Frames(1);
+    EXPECT_FALSE(hint->activeSelf()) << "a finger is down";
+    Input::InjectPointerUp(at);
+    Frames(1);
+    EXPECT_TRUE(hint->activeSelf());
+    for (int wall = 0; wall < 3; ++wall) PlayerData::GetInstance()->NoteShapedWall();
+    Frames(1);
+    EXPECT_FALSE(hint->activeSelf()) << "learnt";
+    TearDown();
+    SetUp();
+  }
+}
