@@ -4,6 +4,7 @@
 #include "app/PageStatus.h"
 #include "app/autoplay/Session.h"
 #include "app/replay/Replay.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/BetweenFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +27,7 @@
 #include "sdk/ads/LocalAdNetwork.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/host/Vibrator.h"
+#include "world/GameAudio.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/WebShell.h"
@@ -34,6 +36,7 @@
 #include "engine/platform/DesktopShell.h"
 #endif
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -86,6 +89,15 @@ void StartScene(const Options& options, const Settings& settings) {
   sdk::Analytics::SetOutputFile(engine::Paths::DataFolder() / "analytics.jsonl");
   sdk::UseLoggingVibrator(settings.GetBool("logVibrator", false));
 
+  // Headless runs count sounds on the null device; a window plays them.
+  // The sounds themselves are made over the first frames.
+  const auto audioBegan = std::chrono::steady_clock::now();
+  engine::Audio::InstallDefault(options.headless);
+  GameAudio::Install(settings.GetFloat("soundVolume", 1.0f, 0.0f, 1.0f),
+                     settings.GetFloat("musicVolume", 1.0f, 0.0f, 1.0f));
+  engine::Log::Info("audio: ready in {:.1f} ms",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - audioBegan).count());
+
   scenes::RegisterScenes();
   int index = scenes::SceneIndexByName(options.scene);
   if (index < 0) {
@@ -122,6 +134,8 @@ int HookScreenshots(const Options& options) {
 void EndRun(long frames) {
   engine::Log::Info("stopped after {} frames ({:.2f} s of game time)", frames, engine::Time::time);
   engine::Engine::Instance().Reset();
+  GameAudio::Uninstall();
+  engine::Audio::Uninstall();
 }
 
 // The files the game keeps in its data folder (and the names of those it

@@ -13,6 +13,7 @@ set(MR_ALLOW_engine/physics2d "engine/core;engine/math")
 set(MR_ALLOW_engine/input "engine/core;engine/math")
 set(MR_ALLOW_engine/render "engine/core;engine/math")
 set(MR_ALLOW_engine/prefs "engine/core;engine/math")
+set(MR_ALLOW_engine/audio "engine/core;engine/math")
 set(MR_ALLOW_engine/ui "engine/render;engine/input;engine/tween;engine/core;engine/math")
 set(MR_ALLOW_engine/platform "engine/render;engine/input;engine/core;engine/math")
 # The host SDKs' stand-ins: under the game, beside the engine's upper rooms.

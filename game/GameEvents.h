@@ -37,6 +37,13 @@ struct GameEvents {
   static inline engine::Event<int /*coins*/> CoinsPaidOut;
   static inline engine::Event<int /*coins*/> CoinsSpent;
 
+  // A reward level's coins were banked into the balance (the sum banked).
+  static inline engine::Event<int /*coins*/> RewardLevelBanked;
+  // The prize machine let an egg go; the egg opened on its prize (coins, or
+  // the top prize: a skin).
+  static inline engine::Event<> EggLaid;
+  static inline engine::Event<int /*coins*/, bool /*topPrize*/> PrizeRevealed;
+
   // A skin that was locked is now owned; a skin was put on.
   static inline engine::Event<int /*skin*/> SkinUnlocked;
   static inline engine::Event<int /*skin*/> SkinSelected;

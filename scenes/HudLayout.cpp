@@ -192,17 +192,62 @@ void BuildRestartPanel(GameObject* panel) {
       BigButton("btn_Restart", card->transform(), {0, -140}, {640, 180}, kGreen, "RESTART");
 }
 
-// The vibration switch: a phone with its buzz marks; "off" greys it and strikes it through.
+// The start screen's switches share one look, stacked down the top-left
+// corner: a white disc with an icon; "off" greys the icon and strikes it through.
+constexpr float kSwitchSize = 130.0f;
+constexpr float kSwitchStep = 150.0f;
+
+Button* SwitchButton(const char* name, Transform* root, int slot) {
+  const Vector2 corner{0.0f, 1.0f};
+  return RoundButton(name, root, corner, corner, {36, -50 - kSwitchStep * static_cast<float>(slot)}, kSwitchSize,
+                     Color(1, 1, 1, 0.92f));
+}
+
+void StrikeThrough(Button* b) {
+  RectTransform* slash = Centred("Slash", b->transform(), {0, 0}, {12, 110});
+  slash->transform()->SetLocalEulerAngles({0, 0, 45});
+  Picture(slash, nullptr, Color::FromBytes(235, 80, 80));
+}
+
+// The vibration switch: a phone with its buzz marks.
 Button* VibrateButton(const char* name, Transform* root, bool on) {
-  Button* b = RoundButton(name, root, {0.0f, 1.0f}, {0.0f, 1.0f}, {36, -50}, 130, Color(1, 1, 1, 0.92f));
+  Button* b = SwitchButton(name, root, 0);
   Color ink = on ? kInk : kGrey;
   Picture(Centred("Phone", b->transform(), {0, 0}, {44, 74}), nullptr, ink);
   for (float x : {-40.0f, 40.0f}) Picture(Centred("Buzz", b->transform(), {x, 0}, {8, 40}), nullptr, ink);
-  if (!on) {
-    RectTransform* slash = Centred("Slash", b->transform(), {0, 0}, {12, 110});
-    slash->transform()->SetLocalEulerAngles({0, 0, 45});
-    Picture(slash, nullptr, Color::FromBytes(235, 80, 80));
+  if (!on) StrikeThrough(b);
+  return b;
+}
+
+// The sound switch: a speaker with two waves.
+Button* SoundButton(const char* name, Transform* root, bool on) {
+  Button* b = SwitchButton(name, root, 1);
+  Color ink = on ? kInk : kGrey;
+  Picture(Centred("Box", b->transform(), {-26, 0}, {20, 30}), nullptr, ink);
+  Picture(Centred("Cone", b->transform(), {-8, 0}, {18, 58}), nullptr, ink);
+  for (float size : {46.0f, 84.0f}) {
+    // A quarter of a ring, facing right.
+    Image* wave = Picture(Centred("Wave", b->transform(), {4, 0}, {size, size}), "ring", ink);
+    wave->SetType(Image::Type::Filled);
+    wave->SetFillMethod(FillMethod::Radial360);
+    wave->SetFillOrigin(FillOrigin::RadialRight);
+    wave->SetFillAmount(0.25f);
+    wave->transform()->SetLocalEulerAngles({0, 0, 45});
   }
+  if (!on) StrikeThrough(b);
+  return b;
+}
+
+// The music switch: two beamed notes.
+Button* MusicButton(const char* name, Transform* root, bool on) {
+  Button* b = SwitchButton(name, root, 2);
+  Color ink = on ? kInk : kGrey;
+  for (float x : {-20.0f, 22.0f}) {
+    Picture(Centred("Head", b->transform(), {x - 10, -24}, {32, 26}), "circle", ink);
+    Picture(Centred("Stem", b->transform(), {x + 4, 4}, {7, 60}), nullptr, ink);
+  }
+  Picture(Centred("Beam", b->transform(), {5, 32}, {50, 12}), nullptr, ink);
+  if (!on) StrikeThrough(b);
   return b;
 }
 
@@ -237,6 +282,13 @@ void BuildStartPanel(GameObject* panel) {
   // The switch lives for the whole process; a rebuilt scene shows where it stands.
   start->btn_Vibrate->gameObject()->SetActive(VibrateManager::isVibrate);
   start->btn_NotVibrate->gameObject()->SetActive(!VibrateManager::isVibrate);
+  // The sound and music pairs: the panel shows the saved state when it wakes.
+  start->soundOnButton = SoundButton("soundOnButton", root, true);
+  start->soundOffButton = SoundButton("soundOffButton", root, false);
+  start->soundOffButton->gameObject()->SetActive(false);
+  start->musicOnButton = MusicButton("musicOnButton", root, true);
+  start->musicOffButton = MusicButton("musicOffButton", root, false);
+  start->musicOffButton->gameObject()->SetActive(false);
 
   Handle<StartPanel> self(start);
   tap->onClick.Add([self] {

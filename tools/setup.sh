@@ -5,7 +5,7 @@
 mr_packages_play=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libx11-dev libepoxy-dev libbullet-dev libbox2d-dev libstb-dev
-  nlohmann-json3-dev libspdlog-dev fonts-dejavu-core libgl1-mesa-dri
+  nlohmann-json3-dev libspdlog-dev libopenal-dev fonts-dejavu-core libgl1-mesa-dri
 )
 mr_packages_test=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth

@@ -1,12 +1,14 @@
 #include "app/autoplay/RunReport.h"
 
 #include "ads/GameAd.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/GameController.h"
 #include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "sdk/analytics/Analytics.h"
+#include "world/SoundBank.h"
 
 #include <sys/resource.h>
 
@@ -96,6 +98,7 @@ void RunReport::Attach() {
   }
   sdk::Analytics::Flush();
   analyticsBefore_ = sdk::Analytics::LinesWritten();
+  soundsBefore_ = Audio::playCounts();
   startUnscaled_ = lastBeginUnscaled_ = Time::unscaledTime;
 }
 
@@ -255,6 +258,17 @@ json RunReport::ToJson() const {
               {"reward", kind(since(2))},
               {"rewards_granted", rewardsGranted_},
               {"load_timeouts", manager != nullptr ? manager->stats.timeouts - timeoutsBefore_ : 0}};
+  // Every sound the game has, heard or not, then any other name asked for.
+  json sounds = json::object();
+  auto played = [this](const std::string& name) {
+    auto before = soundsBefore_.find(name);
+    return Audio::playCount(name) - (before == soundsBefore_.end() ? 0 : before->second);
+  };
+  for (const std::string& name : SoundBank::Names()) sounds[name] = played(name);
+  for (const auto& [name, count] : Audio::playCounts()) {
+    if (!sounds.contains(name)) sounds[name] = played(name);
+  }
+  j["sounds_played"] = sounds;
   j["analytics_lines"] = std::max(0L, analytics);
   j["frame_ms"] = {{"median", Round3(percentile(0.5))},
                    {"p99", Round3(percentile(0.99))},

@@ -99,6 +99,9 @@ class RunReport {
   int timeoutsBefore_ = 0;
   int rewardsGranted_ = 0;
 
+  // Sounds asked for by name before the run began.
+  std::map<std::string, int> soundsBefore_;
+
   // Analytics lines written before the run began.
   long analyticsBefore_ = 0;
 };

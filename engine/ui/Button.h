@@ -17,6 +17,8 @@ class Button : public Selectable, public IPointerClickHandler {
   Button(const Button& other) : Selectable(other) {}
 
   Event<> onClick;
+  // Every button's tap, before its own listeners hear it (for a tap sound).
+  static inline Event<Button*> anyClick;
 
   // As a tap would, when the button is usable.
   void Press();

@@ -81,7 +81,9 @@ void Selectable::UpdateLook() {
 // ---- Button ----
 
 void Button::Press() {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  anyClick.Invoke(this);
+  onClick.Invoke();
 }
 
 void Button::OnPointerClick(const PointerEventData&) { Press(); }

@@ -5,6 +5,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/tween/Tweens.h"
+#include "game/GameEvents.h"
 #include "game/UIManager.h"
 #include "ui/screens/SkinItem.h"
 #include "ui/screens/SkinPanel.h"
@@ -81,6 +82,7 @@ SequencePtr PrizeMachine::LayAnEgg(int& num) {
   // It leaves through the machine's floor; the eggs above fall in behind it.
   for (Collider2D* c : egg->gameObject()->GetComponents<Collider2D>()) c->SetEnabled(false);
   num = eggs.GetReward(0);
+  GameEvents::EggLaid.Invoke();
 
   Handle<GameObject> laid(egg->gameObject());
   laying_.push_back(laid);

@@ -8,6 +8,7 @@
 #include "engine/ui/UITweens.h"
 #include "game/Const.h"
 #include "game/GameController.h"
+#include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "ui/screens/PrizeMachine.h"
 #include "ui/screens/ScreenKit.h"
@@ -140,6 +141,7 @@ void PrizeMachinePanel::Reveal(int prize) {
   if (prize == PrizeMachine::kTopPrize && machine != nullptr && !machine->HasTopPrize()) {
     prize = machine->replacedPrize;  // no rare skin was locked: the coins the top prize pushed out
   }
+  GameEvents::PrizeRevealed.Invoke(prize != PrizeMachine::kTopPrize ? prize : 0, prize == PrizeMachine::kTopPrize);
   if (prize != PrizeMachine::kTopPrize) {
     data->AddCoin(prize);
     GameObject* display = coinGet.get();

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/Const.h"
 #include "game/GameController.h"
+#include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "ui/screens/ScreenKit.h"
 #include "world/EffectManager.h"
@@ -71,6 +72,7 @@ void RewardLevelFinishPanel::CoinGet(int coinMultiple) {
   PlayerData* data = PlayerData::GetInstance();
   const int amount = coinMultiple * data->CurLevelCoin;
   data->AddCoin(amount);
+  GameEvents::RewardLevelBanked.Invoke(amount);
   if (EffectManager* fx = EffectManager::Instance.get()) {
     fx->ShowCoinGetEffect(amount, coinImageTrans ? coinImageTrans->position() : transform()->position());
   }

@@ -6,6 +6,7 @@
 #include "game/GameController.h"
 #include "game/PlayerData.h"
 #include "game/UIManager.h"
+#include "world/GameAudio.h"
 #include "world/VibrateManager.h"
 
 #include <string>
@@ -15,6 +16,9 @@ using namespace engine;
 void StartPanel::Awake() {
   for (Button* b : {btn_Vibrate.get(), btn_NotVibrate.get()}) BindClick(b, this, &StartPanel::OnClick_BtnVibrate);
   BindClick(btn_Customize.get(), this, &StartPanel::OnClickBtnCustomize);
+  for (Button* b : {soundOnButton.get(), soundOffButton.get()}) BindClick(b, this, &StartPanel::ToggleSound);
+  for (Button* b : {musicOnButton.get(), musicOffButton.get()}) BindClick(b, this, &StartPanel::ToggleMusic);
+  ShowAudioSwitches();
 }
 
 void StartPanel::OnEnable() {
@@ -35,4 +39,24 @@ void StartPanel::OnClick_BtnVibrate() {
   VibrateManager::isVibrate = !VibrateManager::isVibrate;
   if (Button* b = btn_Vibrate.get()) b->gameObject()->SetActive(VibrateManager::isVibrate);
   if (Button* b = btn_NotVibrate.get()) b->gameObject()->SetActive(!VibrateManager::isVibrate);
+}
+
+void StartPanel::ToggleSound() {
+  GameAudio::SetSound(!GameAudio::isSound());
+  ShowAudioSwitches();
+}
+
+void StartPanel::ToggleMusic() {
+  GameAudio::SetMusic(!GameAudio::isMusic());
+  ShowAudioSwitches();
+}
+
+// They show what the saved switches say, whatever the scene started with.
+void StartPanel::ShowAudioSwitches() {
+  const bool sound = GameAudio::isSound();
+  const bool music = GameAudio::isMusic();
+  if (Button* b = soundOnButton.get()) b->gameObject()->SetActive(sound);
+  if (Button* b = soundOffButton.get()) b->gameObject()->SetActive(!sound);
+  if (Button* b = musicOnButton.get()) b->gameObject()->SetActive(music);
+  if (Button* b = musicOffButton.get()) b->gameObject()->SetActive(!music);
 }

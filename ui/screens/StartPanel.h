@@ -1,6 +1,6 @@
 #pragma once
 // The screen over a freshly built level: tap to start the run, open the skin
-// shop, or switch haptic feedback on and off.
+// shop, or switch haptic feedback, sound and music on and off.
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
@@ -16,6 +16,12 @@ class StartPanel : public engine::Component {
   engine::Handle<engine::Button> btn_NotVibrate;  // shown while vibration is off
   // Optional: names the level waiting under the screen.
   engine::Handle<engine::Text> text_Level;
+  // The sound and music switches, each a pair like the vibration's; unlike
+  // it they are the player's and kept in the preferences.
+  engine::Handle<engine::Button> soundOnButton;
+  engine::Handle<engine::Button> soundOffButton;
+  engine::Handle<engine::Button> musicOnButton;
+  engine::Handle<engine::Button> musicOffButton;
 
   void Awake() override;
   void OnEnable() override;
@@ -26,4 +32,7 @@ class StartPanel : public engine::Component {
  private:
   void OnClickBtnCustomize();
   void OnClick_BtnVibrate();
+  void ToggleSound();
+  void ToggleMusic();
+  void ShowAudioSwitches();
 };

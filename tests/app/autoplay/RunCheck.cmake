@@ -24,7 +24,7 @@ set(keys version seed mode frames sim_seconds wall_seconds
   "skins unlocked" "skins selected" panels_shown
   "ads banner requests" "ads banner impressions" "ads interstitial requests" "ads interstitial impressions"
   "ads reward requests" "ads reward impressions" "ads rewards_granted" "ads load_timeouts"
-  analytics_lines "frame_ms median" "frame_ms p99" "frame_ms max"
+  sounds_played analytics_lines "frame_ms median" "frame_ms p99" "frame_ms max"
   "frame_ms gameplay frames" "frame_ms gameplay median" "frame_ms gameplay p99" "frame_ms gameplay max"
   "frame_ms menu frames" "frame_ms menu median" "frame_ms menu p99" "frame_ms menu max"
   "level_build_ms median" "level_build_ms max" peak_rss_mb)
@@ -36,8 +36,8 @@ foreach(key IN LISTS keys)
   endif()
 endforeach()
 string(JSON top LENGTH "${json}")
-if(NOT top EQUAL 23)
-  message(FATAL_ERROR "the report has ${top} top-level keys, not 23")
+if(NOT top EQUAL 24)
+  message(FATAL_ERROR "the report has ${top} top-level keys, not 24")
 endif()
 
 macro(get var)
@@ -67,12 +67,29 @@ math(EXPR timed "${frames} - 1")
 math(EXPR split "${playFrames} + ${menuFrames}")
 expect("gameplay and menu frames (${split}) to add up to the timed frames (${timed})" split EQUAL timed)
 
+# Each sound fires where its event does: as often as the report counts it.
+foreach(pair "wall_pass;walls passed_clean" "wall_hit;walls hit" "wall_explode;walls exploded"
+        "level_complete;levels finished" "fall;falls" "revive;revives" "diamond;diamonds_picked"
+        "chase_caught;chase_caught" "special_start;special_states" "coin;coins picked")
+  list(GET pair 0 sound)
+  list(GET pair 1 counted)
+  get(played sounds_played ${sound})
+  get(times ${counted})
+  expect("${sound} played as often as ${counted} (${played} and ${times})" played EQUAL times)
+endforeach()
+get(music sounds_played music)
+expect("the music started once, got ${music}" music EQUAL 1)
+get(taps sounds_played button_tap)
+expect("a button tap to sound (${taps})" taps GREATER 0)
+
 if(CHECK STREQUAL "best")
   expect("mode best, got ${mode}" mode STREQUAL "best")
   expect("3 levels finished, got ${finished}" finished GREATER_EQUAL 3)
   expect("no fall, got ${falls}" falls EQUAL 0)
   expect("no wall hit, got ${hit}" hit EQUAL 0)
   expect("walls passed cleanly, got ${clean}" clean GREATER 0)
+  get(stretches sounds_played stretch)
+  expect("the body's shape to sound, got ${stretches}" stretches GREATER 0)
   expect("most frames in play, got ${playFrames} of ${timed}" playFrames GREATER menuFrames)
 elseif(CHECK STREQUAL "idle")
   expect("mode idle, got ${mode}" mode STREQUAL "idle")
