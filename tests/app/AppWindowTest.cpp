@@ -189,6 +189,7 @@ TEST_F(AppWindowRun, F11WithoutAWindowManagerCoversTheScreenAndComesBack) {
 // close ends it, with exit code 0, the quit save and the report.
 TEST_F(AppWindowRun, AWindowDestroyedFromOutsideEndsAsACloseDoes) {
   options_.frames = 600;
+  fs::create_directories(root_);  // an unwritable report is refused before the run
   options_.report = (root_ / "report.json").string();
   long last = 0;
   EachFrame([&](long frame) {

@@ -288,7 +288,7 @@ TEST_F(GameAudioTest, TheSwitchesAreKeptAcrossARestartAndOldSavesReadAsOn) {
   EXPECT_TRUE(GameAudio::isSound());
   EXPECT_TRUE(GameAudio::isMusic());
 
-  StartScene(2);
+  StartScene(4, 120);  // as the old save stands
   StartPanel* start = PanelComponent<StartPanel>("StartPanel");
   EXPECT_TRUE(Visible(start->soundOnButton.get()));
   EXPECT_FALSE(Visible(start->soundOffButton.get()));
