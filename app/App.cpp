@@ -388,15 +388,16 @@ int App::Run(const Options& given) {
     std::cerr << "morph-runner: " << bad << '\n';
     return kExitUsage;
   }
-  if (std::string bad = autoplay::Session::CheckReportFile(options); !bad.empty()) {
-    std::cerr << "morph-runner: " << bad << '\n';
-    return kExitUsage;
-  }
   std::string why = engine::Paths::EnsureFolder(data);
   if (!why.empty()) {
     std::cerr << "morph-runner: cannot create the data folder '" << data.string() << "' (" << why
               << ")\n";
     return kExitFailure;
+  }
+  // After the data folder is made: a report may be meant to go inside it.
+  if (std::string bad = autoplay::Session::CheckReportFile(options); !bad.empty()) {
+    std::cerr << "morph-runner: " << bad << '\n';
+    return kExitUsage;
   }
   // Before anything in the folder is touched: a second game here would undo
   // this one's progress.
