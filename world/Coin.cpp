@@ -15,12 +15,32 @@ void Coin::Awake() {
   if (auto* c = transform()->GetChild(0)->gameObject()->GetComponent<Collider>()) c->SetIsTrigger(true);
 }
 
+namespace {
+
+// Coins laid together turn together: their pictures share the angle and the
+// rest pose, so the turn is worked out once a frame for all of them.
+struct LastTurn {
+  float spin = -1.0f;
+  Quaternion rest, turned;
+  const Quaternion& For(float s, const Quaternion& r) {
+    if (s != spin || r.x != rest.x || r.y != rest.y || r.z != rest.z || r.w != rest.w) {
+      spin = s;
+      rest = r;
+      turned = Quaternion::AngleAxis(s, Vector3::up()) * r;  // a turn about y alone
+    }
+    return turned;
+  }
+};
+LastTurn lastTurn;
+
+}  // namespace
+
 // Against a positive yaw, 90 degrees a second.
 void Coin::Update() {
   const float step = -90.0f * Time::deltaTime;
   if (Transform* model = model_.get()) {
     spin_ = Mathf::Repeat(spin_ + step, 360.0f);
-    model->SetLocalRotation(Quaternion::AngleAxis(spin_, Vector3::up()) * modelRest_);  // a turn about y alone
+    model->SetLocalRotation(lastTurn.For(spin_, modelRest_));
     return;
   }
   transform()->Rotate(Vector3(0.0f, step, 0.0f), Space::Self);

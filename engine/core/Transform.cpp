@@ -36,6 +36,7 @@ void Transform::TakeWatchedChanges(std::vector<Transform*>& out) {
 
 void Transform::MarkWorldDirty() {
   ++changeCount_;
+  ++anyChangeCount_;
   if (watchers_ > 0 && !listed_) {
     listed_ = true;
     WatchedChanges().push_back(this);

@@ -75,6 +75,9 @@ class Transform : public Component {
 
   // Grows whenever this transform's world pose changes (its own or a parent's).
   uint32_t changeCount() const { return changeCount_; }
+  // Grows whenever any transform's world pose changes: a system that mirrors
+  // transforms may skip its pass while it stands still.
+  static uint64_t anyChangeCount() { return anyChangeCount_; }
 
   // Called by the hierarchy when a parent changes.
   void MarkWorldDirty();
@@ -111,6 +114,7 @@ class Transform : public Component {
   bool listed_ = false;  // in the watched-changes list
   uint16_t watchers_ = 0;
   uint32_t changeCount_ = 0;
+  static inline uint64_t anyChangeCount_ = 0;
 };
 
 }  // namespace engine

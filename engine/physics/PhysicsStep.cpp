@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -89,6 +90,7 @@ void PhysicsWorld::EnterWaitingStatics() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  if (synced_ && waitingStatics_.empty() && Transform::anyChangeCount() == syncedChanges_) return;
   EnterWaitingStatics();
   // Static colliders: only those whose transform moved.
   Transform::TakeWatchedChanges(changed_);
@@ -107,11 +109,17 @@ void PhysicsWorld::SyncTransforms() {
     }
   }
   for (BodyState* b : bodies_) PushBody(*b);
+  synced_ = true;
+  syncedChanges_ = Transform::anyChangeCount();
 }
 
 void PhysicsWorld::Step(float dt) {
   SyncTransforms();
   for (BodyState* b : bodies_) {
+    if (const float limit = b->owner->maxLinearVelocity(); std::isfinite(limit)) {
+      const btVector3 v = b->body->getLinearVelocity();
+      if (v.length2() > limit * limit) b->body->setLinearVelocity(v * (limit / v.length()));
+    }
     b->velocityBeforeStep = FromBt(b->body->getLinearVelocity());
     b->wasActive = b->body->isActive();
   }

@@ -85,6 +85,7 @@ void PhysicsWorld::Clear() {
   touches_.clear();
   contacts_.clear();
   events_.clear();
+  synced_ = false;
   gravity_ = Vector3(0.0f, -9.81f, 0.0f);
   layerMask_.fill(~0u);
   Physics::queriesHitTriggers = true;

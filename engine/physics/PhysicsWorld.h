@@ -88,7 +88,11 @@ class PhysicsWorld {
   void ApplyBodySettings(Rigidbody* body);  // mass, gravity, constraints, ...
   void SetKinematic(Rigidbody* body);       // re-adds the body: pairing rules change
 
+  // Brings Bullet to the transforms and the bodies' pending moves; does
+  // nothing when neither changed since the last sync (ray casts ask often).
   void SyncTransforms();
+  // A body was given a move (MovePosition, MoveRotation) for the next sync.
+  void NoteMoveRequest() { synced_ = false; }
   void Step(float dt);
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                QueryTriggerInteraction triggers, RaycastHit* hit);
@@ -158,6 +162,8 @@ class PhysicsWorld {
   // A static collider's shape and pose brought to its transform's.
   void FollowTransform(ColliderState& s);
   std::vector<Transform*> changed_;  // watched transforms that moved, for one sync
+  bool synced_ = false;              // nothing to push since the last sync, as of...
+  uint64_t syncedChanges_ = 0;       // ...this count of transform changes
   std::vector<BodyState*> bodies_;
   std::unordered_map<const GameObject*, int> bodyObjects_;  // objects holding a body in the world, and how many
 

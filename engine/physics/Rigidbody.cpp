@@ -19,7 +19,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       useGravity_(other.useGravity_),
       isKinematic_(other.isKinematic_),
       constraints_(other.constraints_),
-      detection_(other.detection_) {}
+      detection_(other.detection_),
+      maxLinearVelocity_(other.maxLinearVelocity_) {}
 
 Rigidbody::~Rigidbody() {
   if (state_) PhysicsWorld::Get().RemoveBody(this);
@@ -66,6 +67,8 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
   detection_ = mode;
   PhysicsWorld::Get().ApplyBodySettings(this);
 }
+
+void Rigidbody::SetMaxLinearVelocity(float speed) { maxLinearVelocity_ = std::max(speed, 0.0f); }
 
 Vector3 Rigidbody::velocity() const { return state_ ? FromBt(state_->body->getLinearVelocity()) : velocity_; }
 
@@ -176,6 +179,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
   }
   state_->movePosition = position;
   state_->hasMovePosition = true;
+  PhysicsWorld::Get().NoteMoveRequest();
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
@@ -185,6 +189,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
   }
   state_->moveRotation = rotation.normalized();
   state_->hasMoveRotation = true;
+  PhysicsWorld::Get().NoteMoveRequest();
 }
 
 void Rigidbody::Sleep() {

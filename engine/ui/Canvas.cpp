@@ -11,11 +11,34 @@
 #include "engine/ui/UISystem.h"
 
 #include <cmath>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 
 namespace {
 int nextSerial = 0;
+
+// What parts a component can play in the canvas walk, known by its class.
+// The walk meets the same few classes over and over, and six dynamic casts
+// for each component it passes cost a tenth of a headless frame.
+struct Roles {
+  bool graphic = false, group = false, layout = false, fitter = false, element = false, clipper = false;
+};
+
+const Roles& RolesOf(const Component* p) {
+  static std::unordered_map<std::type_index, Roles> known;
+  const std::type_index type(typeid(*p));
+  if (auto it = known.find(type); it != known.end()) return it->second;
+  Roles r;
+  r.graphic = dynamic_cast<const Graphic*>(p) != nullptr;
+  r.group = dynamic_cast<const CanvasGroup*>(p) != nullptr;
+  r.layout = dynamic_cast<const LayoutGroup*>(p) != nullptr;
+  r.fitter = dynamic_cast<const ContentSizeFitter*>(p) != nullptr;
+  r.element = dynamic_cast<const LayoutElement*>(p) != nullptr;
+  r.clipper = dynamic_cast<const UIClipper*>(p) != nullptr;
+  return known.emplace(type, r).first->second;
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = Mathf::Max(a.xMin(), b.xMin()), y0 = Mathf::Max(a.yMin(), b.yMin());
@@ -114,12 +137,13 @@ int Canvas::Visit(GameObject* go, RectTransform* rt, int parent, int prevSibling
   for (const auto& comp : go->components()) {
     Component* p = comp.get();
     if (!p->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(p); g && !n.graphic) n.graphic = g;
-    else if (auto* cg = dynamic_cast<CanvasGroup*>(p); cg && !n.group) n.group = cg;
-    else if (auto* lg = dynamic_cast<LayoutGroup*>(p); lg && !n.layout) n.layout = lg;
-    else if (auto* f = dynamic_cast<ContentSizeFitter*>(p); f && !n.fitter) n.fitter = f;
-    else if (auto* le = dynamic_cast<LayoutElement*>(p); le && !n.element) n.element = le;
-    else if (auto* m = dynamic_cast<UIClipper*>(p); m && !n.clipper) n.clipper = m;
+    const Roles& r = RolesOf(p);
+    if (r.graphic && !n.graphic) n.graphic = static_cast<Graphic*>(p);
+    else if (r.group && !n.group) n.group = static_cast<CanvasGroup*>(p);
+    else if (r.layout && !n.layout) n.layout = static_cast<LayoutGroup*>(p);
+    else if (r.fitter && !n.fitter) n.fitter = static_cast<ContentSizeFitter*>(p);
+    else if (r.element && !n.element) n.element = static_cast<LayoutElement*>(p);
+    else if (r.clipper && !n.clipper) n.clipper = static_cast<UIClipper*>(p);
   }
   n.kidsBegin = static_cast<uint32_t>(c.kids.size());
   n.kidsCount = static_cast<uint32_t>(go->children().size());

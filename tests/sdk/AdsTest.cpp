@@ -2,6 +2,7 @@
 
 #include "sdk/ads/AdLoader.h"
 #include "sdk/ads/AdOverlay.h"
+#include "sdk/ads/AdTexture.h"
 #include "sdk/ads/BannerView.h"
 #include "sdk/ads/InterstitialAd.h"
 #include "sdk/ads/MobileAds.h"
@@ -12,9 +13,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 
 using sdk::AdOverlay;
@@ -541,4 +545,41 @@ TEST_F(SdkTest, BadSettingsFallBackToTheirDefaultsWithALogLine) {
   engine::Log::StartCapture();
   EXPECT_TRUE(good.Validate());
   EXPECT_TRUE(engine::Log::Captured().empty());
+}
+
+// A test creative, whatever its size: a light border a sixteenth of the
+// shorter side wide (at least one pixel), and inside it two colours in
+// stripes that run along the diagonals (x + y the same, the same colour).
+TEST(AdTextureTest, TestCreativesAreBorderedDiagonalStripes) {
+  struct Size {
+    int w, h;
+  };
+  for (Size s : {Size{1, 1}, Size{3, 2}, Size{40, 40}, Size{128, 128}, Size{320, 50}, Size{320, 480}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    const sdk::AdTexture t = sdk::AdTexture::TestCreative(s.w, s.h, 2);
+    ASSERT_EQ(t.width, s.w);
+    ASSERT_EQ(t.height, s.h);
+    ASSERT_EQ(t.pixels.size(), static_cast<size_t>(s.w * s.h * 4));
+    const int border = std::max(1, std::min(s.w, s.h) / 16);
+    std::set<uint32_t> inside;
+    int offDiagonal = 0;
+    for (int y = 0; y < s.h; ++y) {
+      for (int x = 0; x < s.w; ++x) {
+        const bool edge = x < border || y < border || x >= s.w - border || y >= s.h - border;
+        const uint32_t p = t.PixelAt(x, y);
+        if (edge) {
+          ASSERT_EQ(p, 0xf5f5f5ffu) << x << "," << y;
+          continue;
+        }
+        inside.insert(p);
+        const bool nextInside = x + 1 < s.w - border && y > border;
+        if (nextInside && t.PixelAt(x + 1, y - 1) != p) ++offDiagonal;
+      }
+    }
+    EXPECT_EQ(offDiagonal, 0);
+    EXPECT_LE(inside.size(), 2u);
+    if (s.w >= 40 && s.h >= 40) {
+      EXPECT_EQ(inside.size(), 2u);
+    }
+  }
 }

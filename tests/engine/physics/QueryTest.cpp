@@ -92,3 +92,26 @@ TEST_F(PhysicsTest, RaySeesCurrentPoses) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
   EXPECT_EQ(hit.collider, wall);
 }
+
+// A body's MovePosition counts for rays at once, before the step that
+// carries it out, though no transform moved; and a ray asked twice with
+// nothing changed in between sees the same.
+TEST_F(PhysicsTest, RaySeesMovesNotYetStepped) {
+  for (bool kinematic : {true, false}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    Engine::Instance().Reset();
+    SceneManager::CreateScene("test");
+    BoxCollider* box = Box("box", {0, 0, 5});
+    Rigidbody* rb = Body(box, false);
+    rb->SetIsKinematic(kinematic);
+    Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    rb->MovePosition({0, 0, 9});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), &hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+  }
+}
