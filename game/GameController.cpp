@@ -63,6 +63,10 @@ void GameController::NextLevel() {
   }
   hasStart = false;
   canControl = false;
+  // A run left during its start hop (paused, then home) must not go live
+  // under the new level's start screen.
+  if (startRoutine_ != 0) StopRoutine(startRoutine_);
+  startRoutine_ = 0;
   if (LevelBuilder* builder = levelBuilder.get()) builder->BuildLevel();
   Physics::SyncTransforms();  // the new track enters the physics world now, as part of the begin
   if (PlayerCtrl* pc = playerCtrl.get()) pc->OnLevelBegin();
@@ -90,11 +94,12 @@ void GameController::GameStart() {
   if (PlayerCtrl* pc = playerCtrl.get()) pc->OnGameStart();
   if (ChaseItemManager* chase = chaseItemManager.get()) chase->OnGameStart();
   ShowPanel("MainPanel", true);
-  StartRoutine(StartAfterHop());
+  startRoutine_ = StartRoutine(StartAfterHop());
 }
 
 Routine GameController::StartAfterHop() {
   co_await Wait(0.7f);
+  startRoutine_ = 0;
   hasStart = true;
 }
 
@@ -142,8 +147,12 @@ void GameController::Revive() {
     Vector3 p = t->position();
     p.y = 0.0f;
     t->SetPosition(p + t->forward() * 2.0f);
+    body->OnRevive();
   }
   hasStart = true;
+  // Back on the track the body takes the player's presses at once, whatever
+  // a turn or the start hop had held back when it fell.
+  canControl = true;
   GameEvents::Revived.Invoke();
   EnterSpecialTime();
 }

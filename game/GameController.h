@@ -51,4 +51,5 @@ class GameController : public engine::Component {
  private:
   engine::Routine StartAfterHop();
   int rewardListener_ = 0;
+  int startRoutine_ = 0;  // the start hop's wait, while it runs
 };

@@ -109,7 +109,8 @@ GameObject* BuildBridge(const std::string& name, float railLength, float gap, co
   kit::Box(g, Vector3(-railX, kEnd + railLength * 0.5f, zc), Vector3(railWidth, railLength, kSlabThickness));
   kit::Box(g, Vector3(railX, kEnd + railLength * 0.5f, zc), Vector3(railWidth, railLength, kSlabThickness));
   kit::Box(g, Vector3(0.0f, kEnd + railLength + kEnd * 0.5f, zc), Vector3(TrackWidth, kEnd, kSlabThickness));
-  if (diamond != nullptr) Diamond(root, diamond, Vector3(0.0f, 0.9f, kEnd + railLength * 0.5f));
+  // Low, as the coins lie: the flat body the bridge asks for runs through it.
+  if (diamond != nullptr) Diamond(root, diamond, Vector3(0.0f, 0.6f, kEnd + railLength * 0.5f));
   return root;
 }
 

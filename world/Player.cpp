@@ -42,7 +42,10 @@ void Player::Awake() {
   rigid = GetComponent<Rigidbody>();
   gameObject()->SetTag("Player");
   // Fast, thin bodies must not tunnel through wall blocks.
-  if (Rigidbody* rb = rigid.get()) rb->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+  if (Rigidbody* rb = rigid.get()) {
+    rb->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+    rb->SetMaxLinearVelocity(kMaxFallSpeed);
+  }
 }
 
 void Player::Update() {
@@ -215,6 +218,18 @@ void Player::OnLevelBegin() {
   curMoveSpeed = 0.0f;
   ExitSpecialState();
   canMove = false;
+}
+
+void Player::OnRevive() {
+  // The fall's speed would take the body through the slab it is put on, and
+  // its shape is the one it fell with, the release unseen meanwhile.
+  if (Rigidbody* rb = rigid.get()) {
+    rb->SetVelocity(Vector3::zero());
+    rb->SetAngularVelocity(Vector3::zero());
+  }
+  if (duangTween) duangTween->Kill();
+  duangTween.reset();
+  transform()->SetLocalScale(Vector3::one());
 }
 
 void Player::EnterSpecialState() {

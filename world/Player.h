@@ -24,6 +24,10 @@ class Player : public engine::Component {
   static constexpr float maxScale = 1.6f;
   // Below this height the body has fallen off the track.
   static constexpr float kFallLine = -2.0f;
+  // The body is not swept (its box sits above its origin), so one physics
+  // step of falling must stay well inside what a 0.6 slab stops, even for a
+  // body squashed to 0.4: less than half of their summed heights.
+  static constexpr float kMaxFallSpeed = 20.0f;
 
   bool hasCollideStructure = false;
   bool canMove = false;
@@ -43,6 +47,8 @@ class Player : public engine::Component {
 
   void OnLevelBegin();
   void OnGameStart();
+  // Put back on the track after a fall: at rest, in the neutral shape.
+  void OnRevive();
   // Positive: taller and thinner; negative: flatter and wider. Each axis clamped to [0.4, 1.6].
   void Shift(float yDelta);
   void Duang();

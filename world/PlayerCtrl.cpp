@@ -78,11 +78,16 @@ Structure* PlayerCtrl::AheadStructure() const { return ahead_.get(); }
 void PlayerCtrl::Update() {
   GameController* gc = GameController::Instance.get();
   Player* p = curPlayer.get();
-  if (gc == nullptr || !gc->hasStart || p == nullptr) return;
+  const bool live = gc != nullptr && gc->hasStart && p != nullptr;
 
   // Pointer height in reference pixels: a drag across the same share of the
   // screen shapes the body the same in any window.
   const float y = Input::mousePosition().y * kReferenceHeight / static_cast<float>(Mathf::Max(1, Screen::height));
+  // Every press starts from where it is, whether it is taken or not, and the
+  // pointer's way while the run is not live counts for nothing: the body
+  // changes shape only as the pointer moves on a live run.
+  if (!live || Input::GetMouseButtonDown(0)) curY = lastY = y;
+  if (!live) return;
   if (Input::GetMouseButtonDown(0) && gc->canControl) {
     if (p->duangTween) p->duangTween->Pause();
     curY = lastY = y;

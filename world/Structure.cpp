@@ -9,6 +9,7 @@
 #include "game/GameController.h"
 #include "game/GameEvents.h"
 #include "game/PlayerData.h"
+#include "track/Substance.h"
 #include "world/EffectManager.h"
 #include "world/Extentions.h"
 #include "world/Player.h"
@@ -88,7 +89,10 @@ void Structure::OnTriggerExit(Collider* other) {
 }
 
 void Structure::Explode() {
-  Transform* ground = transform()->parent();
+  // The ground piece the wall stands on, above the wall's own root: the
+  // blocks fly away from a point on the track, not apart in the wall's plane.
+  Substance* piece = GetComponentInParent<Substance>();
+  Transform* ground = piece != nullptr ? piece->transform() : transform()->parent();
   const Vector3 centre = ground != nullptr ? ground->position() : transform()->position();
   const Quaternion rotation = ground != nullptr ? ground->rotation() : transform()->rotation();
   if (EffectManager* fx = EffectManager::Instance.get()) fx->PlayStrucExplodeEffect(centre, rotation, 1.0f);

@@ -11,7 +11,10 @@ constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
 struct State {
   std::vector<PointerEvent> pending;
+  std::vector<PointerEvent> incoming;  // this frame's, being sorted
   std::vector<PointerEvent> frame;
+  std::vector<PointerEvent> overlayFrame;
+  bool overlayHeld = false;  // a press on the overlay not yet released
   std::vector<KeyEvent> pendingKeys;
   bool held = false;
   bool down = false;
@@ -19,6 +22,7 @@ struct State {
   Vector2 position;
   std::bitset<kKeys> keysHeld, keysDown, keysUp;
   bool hooked = false;
+  std::function<bool(Vector2)> overlay;  // kept across Clear, as the hook is
   Input::AppliedListener listener;
 };
 
@@ -78,6 +82,9 @@ void Input::InjectKey(KeyCode key, bool down) {
 }
 
 const std::vector<PointerEvent>& Input::frameEvents() { return S().frame; }
+const std::vector<PointerEvent>& Input::overlayEvents() { return S().overlayFrame; }
+
+void Input::SetOverlay(std::function<bool(Vector2)> covers) { S().overlay = std::move(covers); }
 
 void Input::BeginFrame() {
   State& s = S();
@@ -86,9 +93,25 @@ void Input::BeginFrame() {
   s.keysDown.reset();
   s.keysUp.reset();
   s.frame.clear();
-  s.frame.swap(s.pending);
-  if (s.listener && (!s.frame.empty() || !s.pendingKeys.empty())) s.listener(s.frame, s.pendingKeys);
-  for (const PointerEvent& e : s.frame) {
+  s.overlayFrame.clear();
+  s.incoming.swap(s.pending);
+  s.pending.clear();
+  // A recording hears the events as they came, before the overlay takes its
+  // share: played back, they are shared out the same way again.
+  if (s.listener && (!s.incoming.empty() || !s.pendingKeys.empty())) s.listener(s.incoming, s.pendingKeys);
+  for (const PointerEvent& e : s.incoming) {
+    // A held press keeps its events with its owner; otherwise the point decides.
+    bool toOverlay = s.overlayHeld;
+    if (!s.held && !s.overlayHeld && s.overlay && s.overlay(e.position)) {
+      toOverlay = true;
+      if (e.kind == PointerEvent::Kind::Down) s.overlayHeld = true;
+    }
+    if (toOverlay) {
+      if (e.kind == PointerEvent::Kind::Up) s.overlayHeld = false;
+      s.overlayFrame.push_back(e);
+      continue;
+    }
+    s.frame.push_back(e);
     s.position = e.position;
     switch (e.kind) {
       case PointerEvent::Kind::Down:
@@ -120,9 +143,11 @@ void Input::BeginFrame() {
 void Input::Clear() {
   State& s = S();
   bool hooked = s.hooked;
+  std::function<bool(Vector2)> overlay = std::move(s.overlay);
   AppliedListener listener = std::move(s.listener);
   s = State{};
   s.hooked = hooked;
+  s.overlay = std::move(overlay);
   s.listener = std::move(listener);
 }
 

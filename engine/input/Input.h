@@ -53,6 +53,15 @@ class Input {
   // The pointer events applied in this frame, in order (the UI reads them).
   static const std::vector<PointerEvent>& frameEvents();
 
+  // A layer drawn over the game (the ads) says which points it covers. A
+  // press on it, and all the pointer does until its release, goes to that
+  // layer alone: neither the game's pointer state nor frameEvents() see it.
+  // A press elsewhere stays with the game until its release, wherever the
+  // pointer goes; moves with nothing pressed go to whichever lies under them.
+  static void SetOverlay(std::function<bool(Vector2)> covers);
+  // This frame's pointer events that went to the overlay, in order.
+  static const std::vector<PointerEvent>& overlayEvents();
+
   // Applies the queued events; the engine calls it at the Input phase (order
   // 100, so a shell hook with a lower order can pump its events first).
   static void BeginFrame();

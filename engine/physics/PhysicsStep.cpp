@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -115,6 +116,10 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float dt) {
   SyncTransforms();
   for (BodyState* b : bodies_) {
+    if (const float limit = b->owner->maxLinearVelocity(); std::isfinite(limit)) {
+      const btVector3 v = b->body->getLinearVelocity();
+      if (v.length2() > limit * limit) b->body->setLinearVelocity(v * (limit / v.length()));
+    }
     b->velocityBeforeStep = FromBt(b->body->getLinearVelocity());
     b->wasActive = b->body->isActive();
   }

@@ -19,7 +19,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       useGravity_(other.useGravity_),
       isKinematic_(other.isKinematic_),
       constraints_(other.constraints_),
-      detection_(other.detection_) {}
+      detection_(other.detection_),
+      maxLinearVelocity_(other.maxLinearVelocity_) {}
 
 Rigidbody::~Rigidbody() {
   if (state_) PhysicsWorld::Get().RemoveBody(this);
@@ -66,6 +67,8 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
   detection_ = mode;
   PhysicsWorld::Get().ApplyBodySettings(this);
 }
+
+void Rigidbody::SetMaxLinearVelocity(float speed) { maxLinearVelocity_ = std::max(speed, 0.0f); }
 
 Vector3 Rigidbody::velocity() const { return state_ ? FromBt(state_->body->getLinearVelocity()) : velocity_; }
 

@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <limits>
 #include <memory>
 
 namespace engine {
@@ -67,6 +68,11 @@ class Rigidbody : public Component {
   void SetConstraints(RigidbodyConstraints constraints);
   CollisionDetectionMode collisionDetectionMode() const { return detection_; }
   void SetCollisionDetectionMode(CollisionDetectionMode mode);
+  // A speed the body never starts a step above (a step's forces may add to
+  // it): a body of several parts is not swept, and this keeps one step's
+  // travel below what a floor can stop. Unlimited by default.
+  float maxLinearVelocity() const { return maxLinearVelocity_; }
+  void SetMaxLinearVelocity(float speed);
 
   Vector3 velocity() const;
   void SetVelocity(const Vector3& v);
@@ -111,6 +117,7 @@ class Rigidbody : public Component {
   bool isKinematic_ = false;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
+  float maxLinearVelocity_ = std::numeric_limits<float>::infinity();
   // Kept while no Bullet body exists, and copied to copies.
   Vector3 velocity_;
   Vector3 angularVelocity_;

@@ -130,9 +130,12 @@ bool AdOverlay::HandleTap(engine::Vector2 screenPos) {
   return false;
 }
 
+bool AdOverlay::Covers(engine::Vector2 screenPos) { return HitTest(Current(), screenPos).kind != Hit::Kind::None; }
+
 void AdOverlay::ProcessPointerEvents() {
   static Hit pressedOn;
-  for (const engine::PointerEvent& e : engine::Input::frameEvents()) {
+  // engine::Input has handed over what began on an ad; the game saw none of it.
+  for (const engine::PointerEvent& e : engine::Input::overlayEvents()) {
     if (e.kind == engine::PointerEvent::Kind::Down) {
       pressedOn = HitTest(Current(), e.position);
       pressed = true;

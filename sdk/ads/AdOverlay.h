@@ -1,7 +1,7 @@
 #pragma once
 // What the ads put over the game, in screen pixels (origin at the lower-left
 // corner, y up, like the UI's screen positions). The render room draws it
-// from Current(); pointer presses go to HandleTap before the game sees them.
+// from Current(); presses on it go to HandleTap and never reach the game.
 // The ads are laid out as on a phone 360 dp wide, so a 320 x 50 banner keeps
 // its share of the screen at any window size.
 #include "sdk/ads/AdTexture.h"
@@ -48,9 +48,12 @@ class AdOverlay {
   // creative follows the ad, a banner is clicked. Returns true when an ad
   // took the tap (a full-screen ad takes every tap).
   static bool HandleTap(engine::Vector2 screenPos);
-  // The pointer path: each frame's presses and releases from engine::Input;
-  // a press and a release on the same target make a tap. Runs as an Input
-  // hook, so it works while the game is suspended.
+  // True where an ad lies over the game (everywhere while a full-screen ad is
+  // up): engine::Input gives the presses made there to the ads alone.
+  static bool Covers(engine::Vector2 screenPos);
+  // The pointer path: each frame's presses and releases that engine::Input
+  // handed to the ads; a press and a release on the same target make a tap.
+  // Runs as an Input hook, so it works while the game is suspended.
   static void ProcessPointerEvents();
 
   // Pixels per dp for the current screen.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <array>
@@ -586,7 +587,9 @@ void LocalAdNetwork::EnsureEngineHooks() {
     RunDueJobs();
     AdOverlay::ApplySuspension();
   });
-  // After engine::Input has applied the frame's pointer events (order 100).
+  // After engine::Input has applied the frame's pointer events (order 100),
+  // having given the ads those that fall on them.
+  engine::Input::SetOverlay([](engine::Vector2 at) { return AdOverlay::Covers(at); });
   e.AddHook(engine::FramePhase::Input, [] { AdOverlay::ProcessPointerEvents(); }, 150);
   e.resetting.Add([this] {
     Reset();

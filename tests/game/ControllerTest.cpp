@@ -4,6 +4,8 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Const.h"
+#include "game/GameEvents.h"
+#include "engine/physics/Rigidbody.h"
 #include "world/Player.h"
 #include "world/PlayerCtrl.h"
 
@@ -85,10 +87,77 @@ TEST_F(ControllerTest, ReviveSetsTheBodyBackTwoUnitsAheadLiveAndSpecial) {
   gc->Revive();
   EXPECT_TRUE(Approximately(body->transform()->position(), Vector3(-6, 0, 20), 1e-3f));
   EXPECT_TRUE(gc->hasStart);
-  EXPECT_FALSE(gc->canControl);
+  EXPECT_TRUE(gc->canControl) << "the revived body takes presses at once";
   EXPECT_TRUE(PlayerData::GetInstance()->IsSpecialState);
   EXPECT_EQ(PlayerData::GetInstance()->Energy, 0);
 }
+
+struct FallCase {
+  const char* name;
+  float height;   // the body's shape when it fell
+  float waited;   // seconds on the revive panel, falling all the while
+};
+
+class ReviveAfterFallTest : public ControllerTest, public ::testing::WithParamInterface<FallCase> {};
+
+// However long the revive panel waited, the body comes back on the track at
+// rest and neutral, stays there, and a drag shapes it at once; a new press
+// stops the wobble of the last release.
+TEST_P(ReviveAfterFallTest, TheRevivedBodyStandsAndAnswersAtOnce) {
+  const FallCase& c = GetParam();
+  StartScene(2);
+  LoadAllAds();
+  StartRun();
+  Run(1.0f);  // the start hop has turned the body to the track
+  Player* body = Body();
+  body->Shift(c.height - 1.0f);
+  int fails = 0;
+  const int listener = GameEvents::LevelFailed.Add([&](int) { ++fails; });
+  gc->hasStart = true;
+  body->canMove = false;  // it stands where it is put: only the floor holds it
+  body->transform()->SetPosition(Vector3(0.0f, -2.5f, 5.0f));  // under the start piece
+  Frames(1);
+  ASSERT_EQ(fails, 1);
+  ASSERT_TRUE(Shown("RevivePanel"));
+  const auto press = [](float y) { Input::InjectPointerDown(Vector2(300.0f, y)); };
+  const auto move = [](float y) { Input::InjectPointerMove(Vector2(300.0f, y)); };
+  const auto release = [](float y) { Input::InjectPointerUp(Vector2(300.0f, y)); };
+  press(700.0f);  // let go while the panel waits
+  Frames(1);
+  release(640.0f);
+  Run(c.waited);
+  ASSERT_LT(body->rigid->velocity().y, -4.0f) << "it fell all the time";
+
+  gc->GetReward("unit", Const::REWARD_REVIVE, 0);
+  EXPECT_LT(body->rigid->velocity().magnitude(), 1e-3f);
+  EXPECT_TRUE(Approximately(body->transform()->localScale(), Vector3::one(), 1e-3f));
+  EXPECT_TRUE(gc->canControl);
+  Run(1.5f);
+  EXPECT_EQ(fails, 1) << "no second fall";
+  EXPECT_NEAR(body->transform()->position().y, 0.0f, 0.05f) << "standing on the track";
+
+  press(800.0f);
+  Frames(1);
+  EXPECT_TRUE(Approximately(body->transform()->localScale(), Vector3::one(), 1e-3f)) << "a press alone moves nothing";
+  move(830.0f);
+  Frames(1);
+  EXPECT_NEAR(body->transform()->localScale().y, 1.3f, 1e-3f);
+  release(830.0f);
+  Frames(3);
+  ASSERT_TRUE(body->duangTween);
+  press(830.0f);
+  Frames(1);
+  EXPECT_FALSE(body->duangTween->IsPlaying()) << "the new press holds the wobble";
+  release(830.0f);
+  Frames(1);
+  GameEvents::LevelFailed.Remove(listener);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReviveAfterFallTest,
+                         ::testing::Values(FallCase{"FlatAtOnce", 0.4f, 0.5f}, FallCase{"NeutralAfterThreeSeconds", 1.0f, 3.0f},
+                                           FallCase{"TallAfterSixSeconds", 1.6f, 6.0f},
+                                           FallCase{"FlatAfterSixSeconds", 0.4f, 6.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerTest, RewardKindsGrantExactlyTheirReward) {
   StartScene(2, 40);

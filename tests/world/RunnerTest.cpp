@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "scenes/TrackTemplates.h"
 #include "track/RewardLevel.h"
 #include "world/Coin.h"
 #include "world/PlayerCtrl.h"
@@ -254,6 +255,65 @@ TEST_F(WorldTest, LevelBeginFacesTheCameraAndTheStartHopTurnsToTheTrack) {
   EXPECT_NEAR(p->transform()->position().z, 0.0f, 1e-3f);  // hopped in place
 }
 
+// The diamond on a bridge lies where the shapes that cross the bridge run:
+// from fully flat up to the narrowest body the rails still carry.
+TEST_F(WorldTest, EveryShapeThatCrossesABridgeCollectsItsDiamond) {
+  const TrackTemplates track = BuildTrackTemplates();
+  int bridges = 0;
+  for (GameObject* tpl : track.bridgeTemplates) {
+    bool hasDiamond = false;
+    for (int i = 0; i < tpl->transform()->childCount(); ++i) {
+      hasDiamond = hasDiamond || tpl->transform()->GetChild(i)->gameObject()->name().find("Diamond") != std::string::npos;
+    }
+    if (!hasDiamond) continue;
+    ++bridges;
+    for (float height : {0.4f, 0.5f, 0.6f}) {
+      SCOPED_TRACE(testing::Message() << tpl->name() << ", " << height << " tall");
+      GameObject* bridge = Instantiate(tpl, Vector3::zero(), Quaternion::identity());
+      Handle<Player> p = Body(0, Vector3(0.0f, 0.0f, 0.5f));
+      p->Shift(height - 1.0f);
+      Data()->DiamondNum = 0;
+      Frames(2);
+      Run(p.get());
+      float end = 0.0f;
+      for (BoxCollider* box : bridge->GetComponentsInChildren<BoxCollider>()) {
+        if (!box->isTrigger()) end = Mathf::Max(end, box->bounds().max().z);
+      }
+      ASSERT_TRUE(RunUntil([&] { return p->transform()->position().z > end - 0.5f; }));
+      EXPECT_GT(p->transform()->position().y, -0.1f) << "carried across";
+      EXPECT_EQ(Data()->DiamondNum, 1);
+      gc->hasStart = false;
+      Object::Destroy(p->gameObject());
+      Object::Destroy(bridge);
+      Frames(1);
+    }
+  }
+  EXPECT_GT(bridges, 0);
+}
+
+// A body dropped onto the track's 0.6 slab at any speed, in any shape,
+// comes to stand on it: a fall never carries it through in one step.
+TEST_F(WorldTest, NoFallCarriesTheBodyThroughTheTrack) {
+  struct Case {
+    float height;
+    float speed;
+  } cases[] = {{0.4f, 15.0f}, {0.4f, 40.0f}, {0.4f, 80.0f}, {1.0f, 40.0f}, {1.0f, 80.0f}, {1.6f, 80.0f}};
+  const TrackTemplates track = BuildTrackTemplates();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << " tall at " << c.speed);
+    GameObject* piece = Instantiate(track.startTemplate, Vector3::zero(), Quaternion::identity());
+    Handle<Player> p = Body(0, Vector3(0.0f, 1.0f, 6.0f));
+    p->Shift(c.height - 1.0f);
+    Frames(1);
+    p->rigid->SetVelocity(Vector3(0.0f, -c.speed, 0.0f));
+    Seconds(1.0f);
+    EXPECT_NEAR(p->transform()->position().y, 0.0f, 0.05f);
+    Object::Destroy(p->gameObject());
+    Object::Destroy(piece);
+    Frames(1);
+  }
+}
+
 // ---- the player controller ----
 
 class ControllerTest : public WorldTest {
@@ -331,30 +391,53 @@ TEST_F(ControllerTest, DragsShapeTheBodyByOneHundredthPerReferencePixel) {
   }
 }
 
-TEST_F(ControllerTest, APressDuringATurnShapesFromTheLastDrag) {
-  struct Case {
-    bool canControl;
-    float y;  // height after the press frame
-  } cases[] = {{true, 1.0f}, {false, 1.3f}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.canControl ? "press accepted" : "press during a turn");
-    Player* p = Spawn();
+struct LatePressCase {
+  const char* name;
+  bool canControl;   // a turn holds new presses back
+  bool liveAtPress;  // false: pressed during the start hop, live a frame later
+  float movedFirst;  // pointer travel before the run is live, reference pixels
+};
+
+class LatePressTest : public ControllerTest, public ::testing::WithParamInterface<LatePressCase> {};
+
+// A press shapes nothing until the pointer moves on a live run, however it
+// began: taken, during a turn, or before the start hop ended (moved or not
+// meanwhile). The last drag's end never counts.
+TEST_P(LatePressTest, APressNeverMovesTheBodyBeforeThePointerDoes) {
+  const LatePressCase& c = GetParam();
+  Player* p = Spawn();
+  gc->hasStart = true;
+  gc->canControl = true;
+  Press(500.0f);  // an earlier drag ends at 500
+  Frames(1);
+  Release(500.0f);
+  Frames(1);
+  Seconds(0.4f);
+  gc->canControl = c.canControl;
+  gc->hasStart = c.liveAtPress;
+  Press(560.0f);
+  Frames(1);
+  if (!c.liveAtPress) {
+    Move(560.0f + c.movedFirst);
+    Frames(1);
     gc->hasStart = true;
-    gc->canControl = true;
-    Press(500.0f);  // an earlier drag ends at 500
     Frames(1);
-    Release(500.0f);
-    Frames(1);
-    Seconds(0.4f);
-    gc->canControl = c.canControl;
-    Press(530.0f);
-    Frames(1);
-    EXPECT_NEAR(p->transform()->localScale().y, c.y, 1e-3f);
-    Release(530.0f);
-    Frames(1);
-    Seconds(0.4f);
   }
+  EXPECT_NEAR(p->transform()->localScale().y, 1.0f, 1e-3f);
+  Move(590.0f + c.movedFirst);
+  Frames(1);
+  EXPECT_NEAR(p->transform()->localScale().y, 1.3f, 1e-3f) << "then the drag shapes it";
+  Release(590.0f + c.movedFirst);
+  Frames(1);
+  Seconds(0.4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LatePressTest,
+                         ::testing::Values(LatePressCase{"Accepted", true, true, 0.0f},
+                                           LatePressCase{"DuringATurn", false, true, 0.0f},
+                                           LatePressCase{"DuringTheStartHop", true, false, 0.0f},
+                                           LatePressCase{"MovedDuringTheStartHop", true, false, -40.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerTest, ANewPressPausesTheWobbleWhereItIs) {
   Player* p = Spawn();

@@ -8,6 +8,7 @@
 #include "engine/render/Shader.h"
 #include "engine/tween/Tweens.h"
 #include "track/CameraCtrl.h"
+#include "track/Substance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,6 +207,50 @@ TEST_F(WorldTest, AHitFreezesThrowsBackAndRecoversAfterThreeTenths) {
   EXPECT_NEAR(p->transform()->position().z, hitZ - 2.0f, 0.35f);
   EXPECT_FALSE(StructureOf(wall)->hasColliderExit);
   EXPECT_EQ(Data()->Energy, 0);
+}
+
+// A wall laid on a ground piece, as the builder lays it (one unit in, turned
+// with the piece), blows apart from the piece's own point: the explosion
+// stands there and every block flies away from it, forward along the track.
+TEST_F(WorldTest, AnExplosionIsCentredOnTheGroundPiece) {
+  struct Case {
+    const char* name;
+    Vector3 at;
+    float yaw;
+  } cases[] = {{"AlongZ", Vector3(0.0f, 0.0f, 12.0f), 0.0f}, {"AfterALeftTurn", Vector3(-9.0f, 0.0f, 30.0f), -90.0f}};
+  for (const Case& c : cases) {
+    // TearDown and SetUp below rebuild the templates: read each afresh.
+    for (size_t k = 0; k < templates.structureTemplates.size(); ++k) {
+      GameObject* tpl = templates.structureTemplates[k];
+      SCOPED_TRACE(testing::Message() << c.name << " " << tpl->name());
+      GameObject* piece = GameObject::Create("GroundPiece");
+      piece->AddComponent<Substance>();
+      piece->transform()->SetPositionAndRotation(c.at, Quaternion::Euler(0.0f, c.yaw, 0.0f));
+      Transform* pt = piece->transform();
+      GameObject* wall = Instantiate(tpl, pt->TransformPoint(Vector3(0.0f, 0.0f, 1.0f)),
+                                     pt->rotation() * tpl->transform()->localRotation(), pt);
+      std::vector<GameObject*> blocks = Blocks(wall);
+      ASSERT_FALSE(blocks.empty());
+      std::vector<Vector3> before;
+      for (GameObject* b : blocks) before.push_back(b->transform()->position());
+      StructureOf(wall)->Explode();
+      GameObject* effect = nullptr;
+      for (GameObject* r : AllRoots()) {
+        if (r->name().rfind("StructureExplodeEffect", 0) == 0 && !r->destroyRequested()) effect = r;
+      }
+      ASSERT_NE(effect, nullptr);
+      EXPECT_LT((effect->transform()->position() - c.at).magnitude(), 1e-3f);
+      Frames(3);
+      const Vector3 forward = pt->forward();
+      for (size_t i = 0; i < blocks.size(); ++i) {
+        const Vector3 v = blocks[i]->GetComponent<Rigidbody>()->velocity();
+        EXPECT_GT(Vector3::Dot(v, forward), 0.3f) << blocks[i]->name();
+        EXPECT_GT(Vector3::Dot(v, before[i] - c.at), 0.0f) << blocks[i]->name();
+      }
+      TearDown();
+      SetUp();
+    }
+  }
 }
 
 TEST_F(WorldTest, ASecondBlockTouchedInTheSameHitExplodesTheWall) {

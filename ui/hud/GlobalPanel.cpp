@@ -6,6 +6,7 @@
 #include "game/PlayerData.h"
 
 #include <charconv>
+#include <memory>
 #include <string>
 
 using namespace engine;
@@ -39,19 +40,36 @@ void GlobalPanel::OnEnable() { ChangeCoin(PlayerData::GetInstance()->Coin()); }
 void GlobalPanel::ChangeCoin(int curCoin) {
   Text* text = text_Coin.get();
   if (text == nullptr) return;
-  int shown = 0;
-  if (!ParseShown(text->text(), &shown)) {
-    static bool reported = false;
-    if (!reported) Log::Warn("GlobalPanel '{}': coin text '{}' is not a number; counting from 0", name(), text->text());
-    reported = true;
-    shown = 0;
-  }
   Handle<Text> target(text);
-  Tweens::Int(
-      shown, curCoin, kCountDuration,
+  Handle<GlobalPanel> self(this);
+  // The start is read when the counter begins, after its delay, and the
+  // counter then running stops there: quick pick-ups never count backwards.
+  auto counter = Tweens::To<int>(
+      [target, self]() {
+        Text* t = target.get();
+        GlobalPanel* p = self.get();
+        return t != nullptr && p != nullptr ? p->ReadShown(t->text()) : 0;
+      },
       [target](int value) {
         if (Text* t = target.get()) t->SetText(std::to_string(value));
       },
-      text)
-      ->SetDelay(kCountDelay);
+      curCoin, kCountDuration, text);
+  std::weak_ptr<Tween> me = counter;
+  counter->SetDelay(kCountDelay)->OnStart([self, me] {
+    GlobalPanel* p = self.get();
+    if (p == nullptr) return;
+    if (auto running = p->counting_.lock(); running && running != me.lock()) running->Kill();
+    p->counting_ = me;
+  });
+}
+
+int GlobalPanel::ReadShown(const std::string& text) const {
+  int shown = 0;
+  if (!ParseShown(text, &shown)) {
+    static bool reported = false;
+    if (!reported) Log::Warn("GlobalPanel '{}': coin text '{}' is not a number; counting from 0", name(), text);
+    reported = true;
+    shown = 0;
+  }
+  return shown;
 }

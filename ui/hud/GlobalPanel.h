@@ -3,6 +3,10 @@
 // balance, a little after the balance changed (coins fly in meanwhile).
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/tween/Tween.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 class Text;
@@ -20,10 +24,14 @@ class GlobalPanel : public engine::Component {
   void OnEnable() override;
   void OnDestroy() override;
 
-  // Counts from the number shown now to curCoin. Counters already running
-  // are left alone: the last one started ends last and leaves its value.
+  // Counts to curCoin, a little later, from the number shown when the count
+  // begins; the count it meets running gives way to it, so the last one
+  // started ends last and leaves its value.
   void ChangeCoin(int curCoin);
 
  private:
+  int ReadShown(const std::string& text) const;
+
   int coinListener_ = 0;
+  std::weak_ptr<engine::Tween> counting_;  // the count now writing the text
 };

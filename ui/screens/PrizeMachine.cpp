@@ -10,6 +10,8 @@
 #include "ui/screens/SkinPanel.h"
 #include "world/EffectManager.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -40,6 +42,7 @@ void PrizeMachine::Init() {
 
   if (Transform* old = curEggs.get()) Object::Destroy(old->gameObject());
   curEggs.Reset();
+  laying_.clear();
   if (GameObject* tpl = eggsTemplate.get()) {
     GameObject* pile = Instantiate(tpl, transform());
     curEggs = pile->transform();
@@ -49,13 +52,21 @@ void PrizeMachine::Init() {
   }
 }
 
+bool PrizeMachine::IsLaying(const GameObject* egg) const {
+  return std::any_of(laying_.begin(), laying_.end(), [egg](const Handle<GameObject>& h) { return h.get() == egg; });
+}
+
 SequencePtr PrizeMachine::LayAnEgg(int& num) {
   Transform* pile = curEggs.get();
   if (pile == nullptr || eggs.Count() == 0) return nullptr;
+  std::erase_if(laying_, [](const Handle<GameObject>& h) { return !h; });
   Transform* egg = nullptr;
   for (int i = 0; i < pile->childCount(); ++i) {
     Transform* candidate = pile->GetChild(i);
     if (!candidate->gameObject()->activeSelf()) continue;  // laid already, going at its sequence's end
+    // Still dropping for an earlier draw: laying it again would give one egg
+    // two sequences, and the first one's end would take the second's reveal.
+    if (IsLaying(candidate->gameObject())) continue;
     if (egg == nullptr || candidate->position().y < egg->position().y) egg = candidate;
   }
   if (egg == nullptr) {
@@ -72,6 +83,7 @@ SequencePtr PrizeMachine::LayAnEgg(int& num) {
   num = eggs.GetReward(0);
 
   Handle<GameObject> laid(egg->gameObject());
+  laying_.push_back(laid);
   Handle<Transform> machine(transform());
   SequencePtr s = Tweens::Sequence();
   s->Append(Tweens::LocalMoveY(egg, kDropY, kDropTime)->SetEase(Ease::Linear));

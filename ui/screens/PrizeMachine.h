@@ -42,6 +42,11 @@ class PrizeMachine : public engine::Component {
   engine::Transform* eggPile() const { return curEggs.get(); }
 
  private:
+  bool IsLaying(const engine::GameObject* egg) const;
+
   engine::Handle<engine::Transform> curEggs;
+  // Eggs whose drop has begun and not yet ended, so that a quick next draw
+  // takes another one.
+  std::vector<engine::Handle<engine::GameObject>> laying_;
   engine::Handle<SkinPanel> skinPanel;
 };

@@ -118,7 +118,12 @@ std::vector<SkinItem*> SkinPanel::GetLockedItems() {
   Init();
   std::vector<SkinItem*> locked;
   for (size_t i = kItemsPerPage; i < skinItems.size(); ++i) {
-    if (SkinItem* item = skinItems[i].get(); item != nullptr && item->hasLocked) locked.push_back(item);
+    SkinItem* item = skinItems[i].get();
+    if (item == nullptr) continue;
+    // A cell refreshes itself only when the shop is shown; a skin won since
+    // (at the prize machine) must not be offered again.
+    item->CheckLocked();
+    if (item->hasLocked) locked.push_back(item);
   }
   return locked;
 }
@@ -160,14 +165,15 @@ void SkinPanel::OnClickBtnClose() {
       });
 }
 
-void SkinPanel::OnClickBtnUnlock500Skin() { Purchase(btn_Unlock500Skin.get(), kCommonPrice, 0, kItemsPerPage); }
+void SkinPanel::OnClickBtnUnlock500Skin() { Purchase(kCommonPrice, 0, kItemsPerPage); }
 
 void SkinPanel::OnClickBtnUnlock1000Skin() {
-  Purchase(btn_Unlock1000Skin.get(), kRarePrice, kItemsPerPage, PlayerData::maxSkinNum);
+  Purchase(kRarePrice, kItemsPerPage, PlayerData::maxSkinNum);
 }
 
-void SkinPanel::Purchase(Button* button, int price, int startIndex, int endIndex) {
+void SkinPanel::Purchase(int price, int startIndex, int endIndex) {
   PlayerData* data = PlayerData::GetInstance();
+  Button* button = price == kRarePrice ? btn_Unlock1000Skin.get() : btn_Unlock500Skin.get();
   if (data->Coin() < price && button != nullptr && !unlockWinner_) {
     // Not enough coins: the price shakes its head.
     Tweens::Kill(button->transform(), true);
@@ -177,7 +183,7 @@ void SkinPanel::Purchase(Button* button, int price, int startIndex, int endIndex
   if (data->Coin() < price || unlockWinner_) return;
   // The frame hops over the page of the kind bought, so the player sees it.
   if (ViewScroll* pager = viewScroll.get()) pager->ShowPage(startIndex / kItemsPerPage);
-  if (button != nullptr) button->SetEnabled(false);  // until the frame has stopped
+  SetPurchasesUsable(false);  // until the frame has stopped
   data->SetCoin(data->Coin() - price);
   unlockPrice_ = price;
   unlockRoutine_ = StartRoutine(UnlockRandomSkin(startIndex, endIndex));
@@ -223,11 +229,17 @@ void SkinPanel::FinishUnlock() {
   Handle<SkinItem> winner = unlockWinner_;
   unlockWinner_.Reset();
   if (SkinItem* item = winner.get()) item->Unlock();
-  for (Button* b : {btn_Unlock500Skin.get(), btn_Unlock1000Skin.get()}) {
-    if (b != nullptr) b->SetEnabled(true);
-  }
+  SetPurchasesUsable(true);
   CheckCommonButtonShow();
   CheckRareButtonShow();
+}
+
+void SkinPanel::SetPurchasesUsable(bool usable) {
+  // Both, and greyed: one purchase at a time, and a button that would
+  // ignore a tap says so.
+  for (Button* b : {btn_Unlock500Skin.get(), btn_Unlock1000Skin.get()}) {
+    if (b != nullptr) b->SetInteractable(usable);
+  }
 }
 
 void SkinPanel::OnClickBtnGetCoin() { ads::AskForRewardedVideo(Const::REWARD_GET150COIN); }

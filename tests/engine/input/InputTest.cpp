@@ -84,6 +84,65 @@ TEST_F(InputTest, StrayReleaseIsNotAnUp) {
   EXPECT_EQ(Input::mousePosition(), Vector3(3, 3, 0));
 }
 
+struct OverlayCase {
+  const char* name;
+  std::vector<PointerEvent> events;  // one a frame
+  int gameEvents, overlayEvents;
+  bool gameDown, gameUp;
+  Vector3 gameLastSeen;
+};
+
+class OverlayTest : public InputTest, public ::testing::WithParamInterface<OverlayCase> {
+ protected:
+  void TearDown() override {
+    Input::SetOverlay(nullptr);
+    InputTest::TearDown();
+  }
+};
+
+constexpr PointerEvent Down(float x) { return {PointerEvent::Kind::Down, {x, 10}}; }
+constexpr PointerEvent Move(float x) { return {PointerEvent::Kind::Move, {x, 10}}; }
+constexpr PointerEvent Up(float x) { return {PointerEvent::Kind::Up, {x, 10}}; }
+
+// An overlay over x < 100 takes what begins on it, down to the release, and
+// the game never sees it; what begins on the game stays there, over the
+// overlay too. Moves with nothing pressed go to what lies under them.
+TEST_P(OverlayTest, WhatBeginsOnTheOverlayStaysThere) {
+  const OverlayCase& c = GetParam();
+  Input::SetOverlay([](Vector2 at) { return at.x < 100.0f; });
+  int game = 0, overlay = 0;
+  bool down = false, up = false;
+  for (const PointerEvent& e : c.events) {
+    switch (e.kind) {
+      case PointerEvent::Kind::Down: Input::InjectPointerDown(e.position); break;
+      case PointerEvent::Kind::Move: Input::InjectPointerMove(e.position); break;
+      case PointerEvent::Kind::Up: Input::InjectPointerUp(e.position); break;
+    }
+    Frame();
+    game += static_cast<int>(Input::frameEvents().size());
+    overlay += static_cast<int>(Input::overlayEvents().size());
+    down = down || Input::GetMouseButtonDown(0);
+    up = up || Input::GetMouseButtonUp(0);
+  }
+  EXPECT_EQ(game, c.gameEvents);
+  EXPECT_EQ(overlay, c.overlayEvents);
+  EXPECT_EQ(down, c.gameDown);
+  EXPECT_EQ(up, c.gameUp);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), c.gameLastSeen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlayTest,
+    ::testing::Values(OverlayCase{"TapOnIt", {Down(50), Up(50)}, 0, 2, false, false, {0, 0, 0}},
+                      OverlayCase{"DragOffIt", {Down(50), Move(150), Move(300), Up(300)}, 0, 4, false, false, {0, 0, 0}},
+                      OverlayCase{"DragOntoIt", {Down(300), Move(50), Up(50)}, 3, 0, true, true, {50, 10, 0}},
+                      OverlayCase{"TapBesideIt", {Down(150), Up(150)}, 2, 0, true, true, {150, 10, 0}},
+                      OverlayCase{"HoverAcross", {Move(150), Move(50), Move(200)}, 2, 1, false, false, {200, 10, 0}},
+                      OverlayCase{"TapOnItThenBeside", {Down(50), Up(50), Down(150), Up(150)}, 2, 2, true, true,
+                                  {150, 10, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(InputTest, Keys) {
   Input::InjectKey(KeyCode::Escape);
   Input::InjectKey(KeyCode::P);

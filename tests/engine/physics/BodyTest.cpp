@@ -164,6 +164,44 @@ INSTANTIATE_TEST_SUITE_P(Modes, SweepTest,
                                                      CollisionDetectionMode::ContinuousDynamic, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+struct SpeedLimitCase {
+  const char* name;
+  Vector3 velocity;
+  float limit;
+  bool gravity;
+  Vector3 after;  // the velocity after a second of steps
+};
+
+class SpeedLimitTest : public PhysicsTest, public ::testing::WithParamInterface<SpeedLimitCase> {};
+
+}  // namespace
+
+// A body starts no step above its speed limit, in whatever direction it
+// moves; under the limit, or without one, nothing changes. Copies keep it.
+TEST_P(SpeedLimitTest, ABodyStartsNoStepAboveItsLimit) {
+  const SpeedLimitCase& c = GetParam();
+  BoxCollider* box = Box("box", {0, 100, 0}, {0.5f, 0.5f, 0.5f});
+  Rigidbody* rb = Body(box, c.gravity);
+  rb->SetMaxLinearVelocity(c.limit);
+  rb->SetVelocity(c.velocity);
+  Seconds(1.0f);
+  // With gravity on, a step may add its own 9.81 / 50 to the limit.
+  EXPECT_NEAR(rb->velocity().x, c.after.x, 1e-3f);
+  EXPECT_NEAR(rb->velocity().y, c.after.y, c.gravity ? 0.2f : 1e-3f);
+  EXPECT_NEAR(rb->velocity().z, c.after.z, 1e-3f);
+  EXPECT_EQ(Instantiate(box->gameObject())->GetComponent<Rigidbody>()->maxLinearVelocity(), rb->maxLinearVelocity());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeedLimitTest,
+    ::testing::Values(SpeedLimitCase{"FallingFast", {0, -80, 0}, 20.0f, true, {0, -20.1f, 0}},
+                      SpeedLimitCase{"Sideways", {30, 0, 40}, 10.0f, false, {6, 0, 8}},
+                      SpeedLimitCase{"UnderTheLimit", {0, 0, 5}, 10.0f, false, {0, 0, 5}},
+                      SpeedLimitCase{"NoLimit", {0, -80, 0}, std::numeric_limits<float>::infinity(), false, {0, -80, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Scaling a collider's object (or a parent) resizes what it hits, static or on a body.
 TEST_F(PhysicsTest, ScaleResizesCollider) {
   struct Case {

@@ -1,8 +1,12 @@
 // The level HUD and the coin counter.
 #include "HudFixture.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Const.h"
+#include "sdk/ads/AdOverlay.h"
+#include "world/Player.h"
+#include "world/PlayerCtrl.h"
 
 #include <functional>
 #include <vector>
@@ -186,6 +190,109 @@ TEST_P(CoinOverlapTest, LastBalanceStaysOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Cases, CoinOverlapTest,
                          ::testing::Values(OverlapCase{"TwoPayOuts", 155, 190, 0.2f},
                                            OverlapCase{"PurchaseWhileCounting", 620, 120, 0.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BannerPointerCase {
+  const char* name;
+  bool fromBanner, toBanner;  // where the pointer goes down and up
+  bool click, shaped;
+};
+
+class BannerPointerTest : public HudTest, public ::testing::WithParamInterface<BannerPointerCase> {};
+
+// The banner takes what begins on it: a tap there is a click and nothing
+// else, a drag from it shapes nothing. A drag that begins on the game is the
+// game's, and ending it on the banner clicks nothing.
+TEST_P(BannerPointerTest, WhatBeginsOnTheBannerIsTheBanners) {
+  const BannerPointerCase& c = GetParam();
+  StartScene(2);
+  LoadAllAds();
+  StartRun();
+  const auto banners = sdk::AdOverlay::Current().banners;
+  ASSERT_EQ(banners.size(), 1u);
+  const Vector2 onBanner = banners[0].rect.center();
+  const Vector2 onGame = onBanner + Vector2(0.0f, 600.0f);
+  int clicks = 0;
+  AdElement* banner = Ad(MoPubAdUnit::BannerAdUnits);
+  const int listener = banner->EventImpression.Add([&](AdElement*) { ++clicks; });
+  gc->hasStart = true;
+  gc->canControl = true;
+  Player* body = gc->playerCtrl->curPlayer.get();
+  body->canMove = false;
+  Run(0.5f);
+  const int impressions = clicks;
+
+  const Vector2 from = c.fromBanner ? onBanner : onGame;
+  const Vector2 to = c.toBanner ? onBanner : onGame + Vector2(0.0f, 120.0f);
+  float furthest = 0.0f;
+  auto watch = [&] {
+    Frames(1);
+    furthest = Mathf::Max(furthest, Mathf::Abs(body->transform()->localScale().y - 1.0f));
+  };
+  Input::InjectPointerDown(from);
+  watch();
+  for (int i = 1; i <= 6; ++i) {
+    Input::InjectPointerMove(Vector2::Lerp(from, to, static_cast<float>(i) / 6.0f));
+    watch();
+  }
+  Input::InjectPointerUp(to);
+  for (int i = 0; i < 20; ++i) watch();
+  sdk::LocalAdNetwork::Instance().AdvanceTime(0.0);
+  Frames(2);
+  banner->EventImpression.Remove(listener);
+  EXPECT_EQ(clicks - impressions, c.click ? 1 : 0);
+  if (c.shaped) EXPECT_GT(furthest, 0.2f);
+  else EXPECT_LT(furthest, 1e-3f) << "the body never changed shape";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BannerPointerTest,
+                         ::testing::Values(BannerPointerCase{"TapOnTheBanner", true, true, true, false},
+                                           BannerPointerCase{"DragFromTheBanner", true, false, false, false},
+                                           BannerPointerCase{"DragOntoTheBanner", false, true, false, true},
+                                           BannerPointerCase{"DragOnTheGame", false, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct QuickChangesCase {
+  const char* name;
+  int start;
+  std::vector<int> steps;  // balance changes, one direction
+  float gap;               // seconds between them
+};
+
+class CoinQuickChangesTest : public HudTest, public ::testing::WithParamInterface<QuickChangesCase> {};
+
+// Balance changes coming faster than the counter counts: the number shown
+// only ever moves toward the balance, never back, and ends on it.
+TEST_P(CoinQuickChangesTest, TheCounterNeverRunsBackwards) {
+  const QuickChangesCase& c = GetParam();
+  StartScene(2, c.start);
+  Run(2.0f);
+  ASSERT_EQ(CoinText(), std::to_string(c.start));
+  PlayerData* data = PlayerData::GetInstance();
+  const bool up = c.steps.front() > 0;
+  int shown = c.start;
+  auto watch = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
+      Frames(1);
+      const int now = std::stoi(CoinText());
+      if (up) EXPECT_GE(now, shown) << "ran back from " << shown << " to " << now;
+      else EXPECT_LE(now, shown) << "ran back from " << shown << " to " << now;
+      shown = now;
+    }
+  };
+  for (int step : c.steps) {
+    data->SetCoin(data->Coin() + step);
+    watch(c.gap);
+  }
+  watch(2.0f);
+  EXPECT_EQ(CoinText(), std::to_string(data->Coin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoinQuickChangesTest,
+                         ::testing::Values(QuickChangesCase{"CoinRow", 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0.12f},
+                                           QuickChangesCase{"SpacedCoins", 40, {1, 1, 1, 1, 1}, 0.3f},
+                                           QuickChangesCase{"PayOutThenCoins", 10, {175, 1, 1, 1}, 0.2f},
+                                           QuickChangesCase{"TwoPurchases", 2000, {-500, -1000}, 0.9f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

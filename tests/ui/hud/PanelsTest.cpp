@@ -112,6 +112,36 @@ INSTANTIATE_TEST_SUITE_P(Ways, LevelAgainTest,
                          ::testing::Values(AgainCase{"HomeFromPause", true}, AgainCase{"RestartAfterFall", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class HomeDuringHopTest : public HudTest, public ::testing::WithParamInterface<float> {};
+
+// Pause and home while the start hop runs: the new level waits on its start
+// screen, its run goes live only after its own tap and hop.
+TEST_P(HomeDuringHopTest, TheLeftRunNeverGoesLive) {
+  StartScene(3);
+  Transform* tapArea = Panel("StartPanel")->transform()->Find("TapArea");
+  TapAt(tapArea->gameObject()->GetComponent<RectTransform>());
+  ASSERT_FALSE(gc->hasStart);
+  Run(GetParam());
+  ASSERT_FALSE(gc->hasStart) << "still hopping";
+  hud = MainPanel::Instance.get();
+  Tap(hud->btn_Pause.get());
+  Tap(PanelComponent<PausePanel>("PausePanel")->btn_Home.get());
+  ASSERT_TRUE(Panel("StartPanel")->activeSelf());
+  Run(1.0f);
+  EXPECT_FALSE(gc->hasStart);
+  EXPECT_FALSE(gc->canControl);
+  EXPECT_TRUE(Panel("StartPanel")->activeSelf());
+
+  TapAt(tapArea->gameObject()->GetComponent<RectTransform>());
+  Run(0.6f);
+  EXPECT_FALSE(gc->hasStart) << "its own hop";
+  Run(0.15f);
+  EXPECT_TRUE(gc->hasStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, HomeDuringHopTest, ::testing::Values(0.05f, 0.35f, 0.6f),
+                         [](const auto& info) { return "At" + std::to_string(static_cast<int>(info.param * 100)) + "cs"; });
+
 TEST_F(HudTest, VibrationSwitchShowsExactlyOneButtonAndTheLowerAreaStartsTheRun) {
   StartScene(2);
   auto* start = PanelComponent<StartPanel>("StartPanel");

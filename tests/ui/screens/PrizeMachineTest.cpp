@@ -257,6 +257,103 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullShowingTest,
                          ::testing::Values(ShowingCase{"RareSkinToWin", true}, ShowingCase{"NoRareSkinLeft", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct QuickDrawCase {
+  const char* name;
+  float gap;         // seconds from the last diamond's draw to the next one
+  bool topPrizeNext;  // the quick draw is the top prize
+};
+
+class QuickDrawTest : public MachineTest, public ::testing::WithParamInterface<QuickDrawCase> {};
+
+// The last diamond's egg is still dropping when three more diamonds come in
+// and the next draw is tapped: each draw lays its own egg, reveals and pays
+// exactly once.
+TEST_P(QuickDrawTest, ADrawDuringTheLastEggsDropPaysToo) {
+  const QuickDrawCase& c = GetParam();
+  StartScene(2);
+  LoadAllAds();
+  OpenMachine();
+  Draw();
+  Draw();
+  if (c.topPrizeNext) {
+    std::vector<int>& pool = machine->eggs.prizes;
+    std::iter_swap(std::find(pool.begin(), pool.end(), 0), pool.begin() + 1);
+  }
+  const int last = machine->eggs[0];
+  const int next = machine->eggs[1];
+  const int coins = Coins();
+  const int eggsBefore = machine->eggPile()->childCount();
+  Tap(panel->btn_OpenPrize.get());
+  ASSERT_TRUE(Visible(panel->btn_GetDiamonds.get()));
+  Tap(panel->btn_GetDiamonds.get());
+  WatchVideo(false);
+  Run(c.gap - 4 * kFrame);  // the taps and the video took four frames
+  ASSERT_TRUE(Visible(panel->btn_OpenPrize.get()));
+  Tap(panel->btn_OpenPrize.get());
+  Run(2.5f);
+  EXPECT_EQ(machine->eggPile()->childCount(), eggsBefore - 2) << "two eggs laid";
+  EXPECT_EQ(panel->diamondsLeft(), 2);
+  if (c.topPrizeNext) {
+    EXPECT_EQ(Coins(), coins + last);
+    EXPECT_EQ(PlayerData::GetInstance()->CurSkinIndex(), machine->lockedSkinIndex);
+    EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(machine->lockedSkinIndex)], 1);
+    EXPECT_TRUE(Visible(panel->playerLayOutHightLight.get()));
+  } else {
+    EXPECT_EQ(Coins(), coins + last + next);
+  }
+  Run(1.0f);
+  EXPECT_EQ(Coins(), c.topPrizeNext ? coins + last : coins + last + next) << "paid once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickDrawTest,
+                         ::testing::Values(QuickDrawCase{"EarlyInTheDrop", 0.15f, false},
+                                           QuickDrawCase{"LateInTheDrop", 0.45f, false},
+                                           QuickDrawCase{"AfterTheBurst", 0.65f, false},
+                                           QuickDrawCase{"TopPrizeInTheDrop", 0.3f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WonSkinCase {
+  const char* name;
+  std::vector<int> unlocked;  // rare skins owned before the first showing
+};
+
+class WonSkinTest : public MachineTest, public ::testing::WithParamInterface<WonSkinCase> {};
+
+// The top prize won at one showing is never offered at the next, though the
+// shop was not opened in between: the locked skins are the player's.
+TEST_P(WonSkinTest, AWonSkinIsNotOfferedAgain) {
+  const WonSkinCase& c = GetParam();
+  StartScene(2, 0, c.unlocked);
+  OpenMachine();
+  ASSERT_TRUE(machine->HasTopPrize());
+  std::vector<int>& pool = machine->eggs.prizes;
+  std::iter_swap(std::find(pool.begin(), pool.end(), 0), pool.begin());
+  const int won = machine->lockedSkinIndex;
+  Draw();
+  ASSERT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(won)], 1);
+  Draw();
+  Draw();
+  Tap(panel->btn_Skip.get());
+
+  UIManager::Instance->ShowPanel("StartPanel", false);
+  OpenMachine();
+  const bool rareLeft = c.unlocked.size() + 1 < 6;
+  for (int showing = 0; showing < 50; ++showing) {
+    EXPECT_EQ(machine->HasTopPrize(), rareLeft);
+    if (machine->HasTopPrize()) {
+      EXPECT_NE(machine->lockedSkinIndex, won);
+      EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(machine->lockedSkinIndex)], 0);
+    }
+    machine->Init();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WonSkinTest,
+                         ::testing::Values(WonSkinCase{"SixRareLocked", {}},
+                                           WonSkinCase{"TwoRareLocked", {6, 8, 9, 11}},
+                                           WonSkinCase{"LastRareLocked", {6, 7, 8, 9, 10}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Leaving while an egg drops still pays its prize; the next showing starts
 // clean, without that draw's coin display.
 TEST_F(MachineTest, LeavingDuringADrawStillPays) {

@@ -60,20 +60,63 @@ TEST_F(ShopTest, FiveHundredCoinsBuyACommonSkin) {
   Tap(common);
   EXPECT_EQ(Coins(), 499);
   EXPECT_FALSE(shop->isUnlocking());
-  EXPECT_TRUE(common->enabled());
+  EXPECT_TRUE(common->IsInteractable());
 
   PlayerData::GetInstance()->SetCoin(500);
   Tap(common);
   EXPECT_EQ(Coins(), 0);
   EXPECT_TRUE(shop->isUnlocking());
-  EXPECT_FALSE(common->enabled());
+  EXPECT_FALSE(common->IsInteractable());
   float seconds = 0;
   HopsUntilUnlocked(&seconds);
-  EXPECT_TRUE(common->enabled());
+  EXPECT_TRUE(common->IsInteractable());
   int unlocked = 0;
   for (int i = 1; i < 6; ++i) unlocked += PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(i)];
   EXPECT_EQ(unlocked, 1);
 }
+
+struct OtherPurchaseCase {
+  const char* name;
+  bool rareFirst;
+};
+
+class OtherPurchaseTest : public ShopTest, public ::testing::WithParamInterface<OtherPurchaseCase> {};
+
+// While one purchase's frame hops, the other price button stays on screen
+// but greyed, and a tap on it buys nothing; once the frame stops, both are
+// usable again and the other one buys.
+TEST_P(OtherPurchaseTest, TheOtherPriceIsGreyedWhileAPurchaseRuns) {
+  const OtherPurchaseCase& c = GetParam();
+  StartScene(2, 1500);
+  OpenShop();
+  Button* first = c.rareFirst ? shop->btn_Unlock1000Skin.get() : shop->btn_Unlock500Skin.get();
+  Button* other = c.rareFirst ? shop->btn_Unlock500Skin.get() : shop->btn_Unlock1000Skin.get();
+  const int otherPrice = c.rareFirst ? SkinPanel::kCommonPrice : SkinPanel::kRarePrice;
+  const Color usable = other->targetGraphic()->tint();
+  Tap(first);
+  ASSERT_TRUE(shop->isUnlocking());
+  const int coins = Coins();
+  Run(0.2f);
+  ASSERT_TRUE(Visible(other));
+  EXPECT_FALSE(other->IsInteractable());
+  EXPECT_EQ(other->targetGraphic()->tint(), other->colors().disabledColor) << "it looks as it acts";
+  Tap(other);
+  EXPECT_EQ(Coins(), coins);
+  float seconds = 0;
+  HopsUntilUnlocked(&seconds);
+  for (Button* b : {first, other}) {
+    EXPECT_TRUE(b->IsInteractable()) << b->name();
+    EXPECT_EQ(b->targetGraphic()->tint(), usable) << b->name();
+  }
+  Tap(other);
+  EXPECT_TRUE(shop->isUnlocking());
+  EXPECT_EQ(Coins(), coins - otherPrice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherPurchaseTest,
+                         ::testing::Values(OtherPurchaseCase{"CommonThenRare", false},
+                                           OtherPurchaseCase{"RareThenCommon", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HopCase {
   const char* name;
@@ -210,7 +253,7 @@ TEST_F(ShopTest, ClosingDuringAPurchaseFinishesItFirst) {
   const int won = PlayerData::GetInstance()->CurSkinIndex();
   EXPECT_GE(won, 6);
   EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(won)], 1);
-  EXPECT_TRUE(shop->btn_Unlock1000Skin->enabled());
+  EXPECT_TRUE(shop->btn_Unlock1000Skin->IsInteractable());
   EXPECT_EQ(Framed(), won);
   Run(0.45f);
   EXPECT_TRUE(Shown("SkinPanel")) << "still sliding out";
