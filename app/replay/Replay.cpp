@@ -28,7 +28,11 @@ void Recorder::Add(Event::Kind kind, float x, float y, int key, bool down) {
   e.y = y;
   e.key = key;
   e.down = down;
+  const bool failedBefore = writer_.failed();
   writer_.Add(e);
+  if (writer_.failed() && !failedBefore) {
+    engine::Log::Error("cannot write the recording to {}; it ends at frame {}", writer_.path().string(), frame_);
+  }
 }
 
 void Recorder::Attach(engine::ShellLimits& limits) {

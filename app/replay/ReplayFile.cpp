@@ -334,7 +334,8 @@ void Writer::Add(const Event& e) {
 
 void Writer::End(long frames) {
   if (!out_.is_open()) return;
-  out_ << json{{"end", frames}}.dump() << '\n';
+  // After a failed write the file reads as a run cut short, which it is.
+  if (!failed_) out_ << json{{"end", frames}}.dump() << '\n';
   out_.close();
 }
 

@@ -92,6 +92,9 @@ class Writer {
   // The run ended after `frames` frames; closes the file.
   void End(long frames);
   bool isOpen() const { return out_.is_open(); }
+  // A write failed (a full disk, say): the recording stops there.
+  bool failed() const { return failed_; }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
   std::ofstream out_;
