@@ -1,8 +1,10 @@
 #include "app/App.h"
 
 #include "app/CommandLine.h"
+#include "app/PageStatus.h"
 #include "app/autoplay/Session.h"
 #include "app/replay/Replay.h"
+#include "engine/core/BetweenFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Heap.h"
@@ -10,7 +12,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/platform/DesktopShell.h"
 #include "engine/platform/HeadlessShell.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/QuitSignals.h"
@@ -24,6 +25,13 @@
 #include "sdk/ads/LocalAdNetwork.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/host/Vibrator.h"
+
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebShell.h"
+#include "engine/platform/WebStorage.h"
+#else
+#include "engine/platform/DesktopShell.h"
+#endif
 
 #include <fstream>
 #include <iostream>
@@ -120,6 +128,79 @@ void LogRunning(const char* where) {
   engine::Log::Info("running {}", where);
   engine::Log::detail::Logger().flush();
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser: the data folder lives in browser storage, which loads
+// asynchronously, and the page's animation frames drive the loop, so the run
+// goes on after main returns; what it needs lives until the page goes.
+constexpr const char* kWebDataFolder = "/data";
+
+struct WebRun {
+  Options options;
+  std::unique_ptr<autoplay::Session> session;
+  std::unique_ptr<engine::WebShell> shell;
+};
+
+// The page's status object (app/web/index.html and the browser test read it).
+void PublishPageStatus(const engine::WebShell& shell) {
+  nlohmann::json status = PageStatus();
+  status["storage"] = engine::WebStorage::persistent() ? "indexeddb" : "memory";
+  status["saved"] = engine::WebStorage::saved();
+  status["contextLost"] = shell.contextLost();
+  engine::WebPage::SetStatus(status.dump());
+}
+
+void StartWeb(WebRun& run, bool persistent) {
+  const Options& options = run.options;
+  std::filesystem::path data = options.dataDir.empty() ? kWebDataFolder : options.dataDir;
+  engine::Paths::SetDataFolder(data);
+  engine::Log::Init((data / "log.txt").string());
+  engine::Log::Info("{} in {} ({})", VersionText(), data.string(),
+                    persistent ? "browser storage" : "memory only");
+  if (!persistent) engine::WebPage::Notice("Progress will not be kept: this browser blocks storage for this page.");
+  Settings settings = Settings::Load(data / "settings.json");
+  if (options.seed) {
+    SeedRun(*options.seed);
+  } else {
+    engine::Random::SeedFromSystem();
+  }
+  engine::PlayerPrefs::Open((data / "prefs.json").string());
+  engine::PlayerPrefs::BindToEngine();
+
+  engine::WebShell::Config config;
+  if (options.frames) config.limits.frameLimit = *options.frames;
+  run.session = std::make_unique<autoplay::Session>(options);
+  config.limits.stop = run.session->StopCondition();
+  run.shell = std::make_unique<engine::WebShell>(config);
+  std::string failure = run.shell->Open();
+  if (!failure.empty()) {
+    engine::Log::Error("cannot show the game: {}", failure);
+    engine::WebPage::Notice("This browser cannot show the game (" + failure + ").");
+    return;
+  }
+  StartScene(options, settings);
+  run.session->Start();
+  engine::WebShell* shell = run.shell.get();
+  // After every frame (the frames a lost context skips too), and when a save lands.
+  engine::BetweenFrames::AddPump([shell] { PublishPageStatus(*shell); });
+  engine::WebStorage::OnSaved([shell] { PublishPageStatus(*shell); });
+  LogRunning("in the browser");
+  run.shell->Start([&run](long frames) {
+    run.session->Finish(frames);
+    EndRun(frames);
+    engine::PlayerPrefs::Close();
+    engine::WebStorage::SaveChanges();
+  });
+}
+
+int RunWeb(const Options& options) {
+  static WebRun run;
+  run.options = options;
+  std::string folder = options.dataDir.empty() ? kWebDataFolder : options.dataDir;
+  engine::WebStorage::Mount(folder, [](bool persistent) { StartWeb(run, persistent); });
+  return kExitOk;
+}
+#endif
 
 }  // namespace
 
@@ -245,6 +326,9 @@ int App::Run(const Options& given) {
     }
   } removeScratch{scratch};
 
+#ifdef __EMSCRIPTEN__
+  if (!options.headless) return RunWeb(options);
+#endif
   std::filesystem::path data = ChooseDataFolder(options);
   if (data.empty()) {
     std::cerr << "morph-runner: no data folder: neither XDG_DATA_HOME nor HOME is set; "
@@ -345,6 +429,9 @@ int App::Run(const Options& given) {
     code = session.Finish(frames);
     EndRun(frames);
   } else {
+#ifdef __EMSCRIPTEN__
+    code = kExitFailure;  // the browser runs through RunWeb
+#else
     engine::DesktopShell::Config config;
     config.width = run.windowWidth;
     config.height = run.windowHeight;
@@ -371,6 +458,7 @@ int App::Run(const Options& given) {
       code = session.Finish(frames);
       EndRun(frames);  // while the GL context still exists
     }
+#endif
   }
   engine::QuitSignals::Uninstall();
   // The quit has flushed; this only lets go of the file.

@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -41,10 +44,20 @@ std::optional<T> ParseInteger(std::string_view text, T min, T max) {
 std::optional<float> ParseFloat(std::string_view text, float min, float max, bool minExclusive) {
   if (text.empty() || text.front() == '+') return std::nullopt;
   float value = 0.0f;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  // This libc++ (the web build's) has no from_chars for floats.
+  if (std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  std::string copy(text);
+  char* stop = nullptr;
+  errno = 0;
+  value = std::strtof(copy.c_str(), &stop);
+  if (errno != 0 || stop != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+#else
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
+#endif
   if (value < min || value > max || (minExclusive && value == min)) return std::nullopt;
   return value;
 }

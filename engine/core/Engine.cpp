@@ -410,7 +410,10 @@ void Engine::DestroyNow(Object* object) {
 
 // ---- application ----
 
-void Engine::SetApplicationPaused(bool paused) {
+void Engine::SetApplicationPaused(bool paused, PauseHolder holder) {
+  const auto bit = static_cast<uint8_t>(holder);
+  pauseHolders_ = paused ? (pauseHolders_ | bit) : (pauseHolders_ & ~bit);
+  paused = pauseHolders_ != 0;
   if (paused_ == paused) return;
   paused_ = paused;
   // Its own list: this may be called from inside an Update, while scratch_ is walked.
@@ -450,6 +453,7 @@ void Engine::Reset() {
   resetting.Invoke();
   fixedAccumulator_ = 0.0;
   paused_ = false;
+  pauseHolders_ = 0;
   quitRequested_ = false;
   suspended_ = false;
   Time::deltaTime = 0.0f;

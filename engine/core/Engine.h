@@ -8,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,7 +38,11 @@ class Engine {
   // Application state as a phone reports it.
   Event<bool> applicationPause;  // true: going to the background
   Event<> applicationQuit;
-  void SetApplicationPaused(bool paused);
+  // Several things may hold the application paused at once (the shell: the
+  // window or page is away; a full-screen ad); it resumes when none does, and
+  // applicationPause is raised only when that changes.
+  enum class PauseHolder : uint8_t { Shell = 1, FullScreenAd = 2 };
+  void SetApplicationPaused(bool paused, PauseHolder holder = PauseHolder::Shell);
   bool applicationPaused() const { return paused_; }
   void Quit();
   bool quitRequested() const { return quitRequested_; }
@@ -114,6 +119,7 @@ class Engine {
   double fixedAccumulator_ = 0.0;
   bool inFrame_ = false;
   bool paused_ = false;
+  uint8_t pauseHolders_ = 0;
   bool quitRequested_ = false;
   bool suspended_ = false;
 };

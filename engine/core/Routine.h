@@ -56,6 +56,8 @@ class Routine {
 
 // co_await Wait(seconds): scaled game time (frozen while timeScale is 0).
 struct Wait {
+  // Spelled out: not every compiler we build with makes Wait(0.5f) from the fields.
+  Wait(float seconds_, bool unscaled_ = false) : seconds(seconds_), unscaled(unscaled_) {}
   float seconds;
   bool unscaled = false;
   bool await_ready() const noexcept { return false; }
@@ -75,6 +77,7 @@ struct NextFrame {
 
 // co_await WaitUntil(predicate): checked once per frame.
 struct WaitUntil {
+  WaitUntil(std::function<bool()> predicate_) : predicate(std::move(predicate_)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return predicate && predicate(); }
   void await_suspend(Routine::Handle h) const;

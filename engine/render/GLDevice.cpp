@@ -10,7 +10,12 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UIDrawList.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2 through Emscripten
+#include <emscripten/html5.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <array>
 #include <cstddef>
@@ -129,8 +134,14 @@ GLDevice::~GLDevice() {
 }
 
 bool GLDevice::Init(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // Emscripten only makes WebGL 2 contexts for us, which are OpenGL ES 3.0.
+  const int version = emscripten_webgl_get_current_context() ? 30 : 0;
+  const bool es = true;
+#else
   const int version = epoxy_gl_version();
   const bool es = !epoxy_is_desktop_gl();
+#endif
   if (version == 0) {
     error = "no current GL context";
     return false;

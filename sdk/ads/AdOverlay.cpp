@@ -165,7 +165,7 @@ void AdOverlay::ApplySuspension() {
   suspensionApplied = up;
   engine::Engine& e = engine::Engine::Instance();
   e.SetSuspended(up);
-  e.SetApplicationPaused(up);
+  e.SetApplicationPaused(up, engine::Engine::PauseHolder::FullScreenAd);
 }
 
 void AdOverlay::ForgetSuspension() {

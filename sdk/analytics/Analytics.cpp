@@ -1,5 +1,6 @@
 #include "sdk/analytics/Analytics.h"
 
+#include "engine/core/BetweenFrames.h"
 #include "engine/core/Log.h"
 
 #include <chrono>
@@ -29,6 +30,8 @@ std::string UtcNow() {
   return buf;
 }
 
+// Appends lines on a thread of its own, or, where there are no threads,
+// between frames (engine/core/BetweenFrames.h).
 class Writer {
  public:
   static Writer& Instance() {
@@ -43,6 +46,7 @@ class Writer {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    if (pump_) engine::BetweenFrames::RemovePump(pump_);
   }
 
   void SetPath(const std::filesystem::path& path) {
@@ -77,55 +81,77 @@ class Writer {
   void Flush() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (path_.empty()) return;  // nothing can be written yet
+    if (!thread_.joinable()) {
+      while (ServeLocked(lock)) {
+      }
+      return;
+    }
     idle_.wait(lock, [this] { return (queue_.empty() && !busy_ && !pathChanged_) || stop_; });
   }
 
  private:
-  Writer() : thread_([this] { Run(); }) {}
+  Writer() {
+    if (engine::BetweenFrames::ThreadsAvailable()) {
+      thread_ = std::thread([this] { Run(); });
+    } else {
+      pump_ = engine::BetweenFrames::AddPump([this] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (ServeLocked(lock)) {
+        }
+      });
+    }
+  }
+
+  bool HasWorkLocked() const { return pathChanged_ || (!path_.empty() && !queue_.empty()); }
 
   void Run() {
-    std::ofstream out;
-    bool broken = false;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stop_ || pathChanged_ || (!path_.empty() && !queue_.empty()); });
-      if (pathChanged_) {
-        std::filesystem::path p = path_;
-        pathChanged_ = false;
-        busy_ = true;
-        lock.unlock();
-        out.close();
-        std::error_code ec;
-        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-        out.clear();
-        out.open(p, std::ios::app);
-        broken = !out;
-        if (broken) engine::Log::Error("analytics: cannot open {}; events are dropped", p.string());
-        lock.lock();
-        busy_ = false;
-        idle_.notify_all();
-        continue;
-      }
-      if (!queue_.empty() && !path_.empty()) {
-        std::string line = std::move(queue_.front());
-        queue_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        if (!broken) {
-          out << line << '\n';
-          out.flush();
-          if (!out) {
-            broken = true;
-            engine::Log::Error("analytics: writing failed; events are dropped");
-          }
-        }
-        lock.lock();
-        busy_ = false;
-        idle_.notify_all();
-        continue;
-      }
+      wake_.wait(lock, [this] { return stop_ || HasWorkLocked(); });
+      if (ServeLocked(lock)) continue;
       if (stop_) break;
     }
+  }
+
+  // Opens a newly chosen file or writes one waiting line; false when there was
+  // nothing to do. Called with the lock held; lets go of it while writing.
+  bool ServeLocked(std::unique_lock<std::mutex>& lock) {
+    if (pathChanged_) {
+      std::filesystem::path p = path_;
+      pathChanged_ = false;
+      busy_ = true;
+      lock.unlock();
+      out_.close();
+      std::error_code ec;
+      if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+      out_.clear();
+      out_.open(p, std::ios::app);
+      broken_ = !out_;
+      if (broken_) engine::Log::Error("analytics: cannot open {}; events are dropped", p.string());
+      lock.lock();
+      busy_ = false;
+      idle_.notify_all();
+      return true;
+    }
+    if (!queue_.empty() && !path_.empty()) {
+      std::string line = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      if (!broken_) {
+        out_ << line << '\n';
+        out_.flush();
+        if (!out_) {
+          broken_ = true;
+          engine::Log::Error("analytics: writing failed; events are dropped");
+        }
+      }
+      lock.lock();
+      busy_ = false;
+      idle_.notify_all();
+      return true;
+    }
+    return false;
   }
 
   std::mutex mutex_;
@@ -137,7 +163,11 @@ class Writer {
   bool busy_ = false;
   bool stop_ = false;
   bool overflowLogged_ = false;
-  std::thread thread_;  // last: starts once the rest exists
+  // The writer's side: only the thread (or the pump) touches these.
+  std::ofstream out_;
+  bool broken_ = false;
+  int pump_ = 0;
+  std::thread thread_;
 };
 
 }  // namespace

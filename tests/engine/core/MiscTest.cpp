@@ -91,6 +91,27 @@ TEST_F(CoreTest, PauseAndQuitReachComponentsAndListeners) {
   EXPECT_TRUE(Engine::Instance().quitRequested());
 }
 
+TEST_F(CoreTest, PauseLastsWhileAnyHolderHoldsIt) {
+  // The page is hidden while a full-screen ad is up: the ad closing does not
+  // resume a game whose page is still away, nor does the page coming back
+  // resume it under an ad.
+  using Holder = Engine::PauseHolder;
+  std::vector<bool> raised;
+  Engine& e = Engine::Instance();
+  int listener = e.applicationPause.Add([&](bool p) { raised.push_back(p); });
+  e.SetApplicationPaused(true, Holder::FullScreenAd);
+  e.SetApplicationPaused(true, Holder::Shell);
+  e.SetApplicationPaused(false, Holder::FullScreenAd);
+  EXPECT_TRUE(e.applicationPaused());
+  e.SetApplicationPaused(true, Holder::FullScreenAd);
+  e.SetApplicationPaused(false);  // the shell's, by default
+  EXPECT_TRUE(e.applicationPaused());
+  e.SetApplicationPaused(false, Holder::FullScreenAd);
+  EXPECT_FALSE(e.applicationPaused());
+  EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+  e.applicationPause.Remove(listener);
+}
+
 TEST_F(CoreTest, SuspendedFramesFreezeScaledTimeButRunOverlayHooks) {
   int overlay = 0, tweens = 0;
   int a = Engine::Instance().AddHook(FramePhase::Overlay, [&] { ++overlay; });

@@ -1,0 +1,14 @@
+#pragma once
+// The game's state in a few words, as a JSON object: what the web page and
+// its tests read (window.morphRunner.status) and what anyone watching a run
+// would want to know at a glance.
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+// level, started (the run is live), panel (the topmost panel shown, "" for
+// none), ad (the full-screen ad up, "" for none), shape ({x, y}: the body's
+// scale, absent without a body), coins, paused (application pause), frame.
+nlohmann::json PageStatus();
+
+}  // namespace app

@@ -1,0 +1,270 @@
+// The web build in a real browser: Debian's chromium, headless, software
+// WebGL, a phone's viewport with touch. Plays like a player (tap, drag with a
+// finger, a second finger), looks at the pixels, hides the page, reloads, loses
+// the WebGL context, breaks the save and blocks storage, and reads what the
+// game says through window.morphRunner.status.
+//
+//   node browser_test.js SITE_FOLDER [SHOTS_FOLDER]
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { decodePng } = require("./png");
+const { startServer, launchBrowser, phone } = require("./harness");
+
+const site = path.resolve(process.argv[2] || "build/web/site");
+const shots = path.resolve(process.argv[3] || path.join(site, "..", "shots"));
+fs.mkdirSync(shots, { recursive: true });
+
+const failures = [];
+function check(name, ok, detail) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail !== undefined ? ": " + detail : ""}`);
+  if (!ok) failures.push(name);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function status(page) {
+  return page.evaluate(() => (window.morphRunner ? window.morphRunner.status : null));
+}
+// Waits until the status satisfies `test` (a function source run in the page).
+async function waitStatus(page, test, timeout, what) {
+  try {
+    await page.waitForFunction(`(function (s) { return !!s && (${test})(s); })(window.morphRunner && window.morphRunner.status)`,
+                               { timeout, polling: 100 });
+    return true;
+  } catch (e) {
+    console.log(`  waited ${timeout} ms for ${what}; status: ${JSON.stringify(await status(page))}`);
+    return false;
+  }
+}
+
+// The save as browser storage holds it (IndexedDB "/data", store FILE_DATA).
+async function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/data");
+    open.onerror = () => reject(String(open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve({}); return; }
+      const out = {};
+      const cursor = db.transaction("FILE_DATA").objectStore("FILE_DATA").openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) { db.close(); resolve(out); return; }
+        out[c.key] = c.value.contents ? new TextDecoder().decode(c.value.contents) : null;
+        c.continue();
+      };
+    };
+  }));
+}
+
+async function writeStoredFile(page, key, text) {
+  return page.evaluate((key, text) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/data");
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction("FILE_DATA", "readwrite");
+      tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 33206, contents: new TextEncoder().encode(text) }, key);
+      tx.oncomplete = () => { db.close(); resolve(); };
+      tx.onerror = () => reject(String(tx.error));
+    };
+    open.onerror = () => reject(String(open.error));
+  }), key, text);
+}
+
+// The page going to the background and back, as a tab switch or a locked
+// phone reports it to the page.
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+// How the screenshot's pixels spread over colours (16 levels per channel).
+function colourSpread(png) {
+  const counts = new Map();
+  const n = png.width * png.height;
+  for (let i = 0; i < n; i++) {
+    const key = ((png.rgba[i * 4] >> 4) << 8) | ((png.rgba[i * 4 + 1] >> 4) << 4) | (png.rgba[i * 4 + 2] >> 4);
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const sorted = [...counts.entries()].sort((a, b) => b[1] - a[1]);
+  const common = sorted.filter((c) => c[1] >= n * 0.002).length;
+  const k = sorted[0][0];
+  return { colours: common, topShare: sorted[0][1] / n, top: [(k >> 8) * 16, ((k >> 4) & 15) * 16, (k & 15) * 16] };
+}
+
+async function screenshotSpread(page, name) {
+  const file = path.join(shots, name + ".png");
+  await page.screenshot({ path: file });
+  return colourSpread(decodePng(fs.readFileSync(file)));
+}
+
+async function touch(cdp, type, points) {
+  await cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function main() {
+  const server = await startServer(site);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "morph-runner-chromium-"));
+  const browser = await launchBrowser(profile);
+  const logs = [];
+  const newPage = async () => {
+    const page = await browser.newPage();
+    page.on("console", (m) => logs.push(m.text()));
+    page.on("pageerror", (e) => logs.push("pageerror: " + e.message));
+    await page.emulate(phone);
+    return page;
+  };
+  try {
+    // ---- a first visit: start screen, tap, drag, pixels ----
+    let page = await newPage();
+    await page.goto(base + "index.html");
+    check("the start screen comes up", await waitStatus(page, 's => s.panel === "StartPanel" && !!s.shape', 90000, "the start screen"));
+    const timing = await page.evaluate(() => ({ loaded: window.morphRunner.loadedMs, first: window.morphRunner.firstFrameMs }));
+    console.log(`  downloads done ${timing.loaded.toFixed(0)} ms, first game frame ${timing.first.toFixed(0)} ms after navigation`);
+    check("the loading bar is gone", await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display === "none"));
+    check("the page does not scroll", await page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight + 1));
+    const vp = phone.viewport;
+    const canvasPx = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+    check("the canvas fills the phone's screen at its pixel ratio", canvasPx[0] === vp.width * vp.deviceScaleFactor &&
+          canvasPx[1] === vp.height * vp.deviceScaleFactor, canvasPx.join("x"));
+    const start = await screenshotSpread(page, "start-portrait");
+    check("the start screen is a drawn scene", start.colours >= 12 && start.topShare < 0.6, JSON.stringify(start));
+
+    // ---- the page goes to the background (on the start screen): pause and save ----
+    await setHidden(page, true);
+    check("a hidden page pauses the game", await waitStatus(page, "s => s.paused", 5000, "the pause"));
+    check("a hidden page saves to browser storage", await waitStatus(page, "s => s.saved", 10000, "the save"));
+    let stored = await storedFiles(page);
+    let prefs = stored["/data/prefs.json"];
+    check("the save is in IndexedDB", !!prefs && /PLAYER_CURLEVEL/.test(prefs), prefs && prefs.slice(0, 80));
+    await setHidden(page, false);
+    check("a visible page resumes", await waitStatus(page, "s => !s.paused", 5000, "the resume"));
+
+    // ---- a lost WebGL context comes back ----
+    await page.evaluate(() => { window.mrLose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context"); window.mrLose.loseContext(); });
+    check("a lost context is noticed and pauses", await waitStatus(page, "s => s.contextLost && s.paused", 5000, "the loss"));
+    const lostNotice = await page.evaluate(() => getComputedStyle(document.getElementById("notice")).display !== "none" && document.getElementById("notice").textContent);
+    check("the page says so", !!lostNotice, lostNotice);
+    await page.evaluate(() => window.mrLose.restoreContext());
+    const frameBefore = (await status(page)).frame;
+    check("a restored context draws again", await waitStatus(page, `s => !s.contextLost && !s.paused && s.frame > ${frameBefore + 10}`, 10000, "frames after the restore"));
+    const restored = await screenshotSpread(page, "restored-portrait");
+    check("after the restore the scene is drawn", restored.colours >= 12 && restored.topShare < 0.6, JSON.stringify(restored));
+    // ---- a tap starts the run; a finger shapes the body ----
+    // The run goes on while the fingers move; should the body fall before the
+    // checks are done (a slow machine), the page is loaded again, twice at most.
+    const cdp = await page.target().createCDPSession();
+    const cx = vp.width / 2, cy = vp.height * 0.45;  // on the track, clear of the buttons
+    let seen = null;
+    for (let attempt = 1; attempt <= 3; attempt++) {
+      if (attempt > 1) {
+        console.log(`  the run ended before the drags were done; again (attempt ${attempt})`);
+        await page.reload();
+        await waitStatus(page, 's => s.panel === "StartPanel" && !!s.shape', 90000, "the start screen");
+      }
+      const got = { started: false, tall: null, held: null, flat: false };
+      await touch(cdp, "touchStart", [{ x: cx, y: cy, id: 1 }]);
+      await touch(cdp, "touchEnd", []);
+      got.started = await waitStatus(page, "s => s.started", 15000, "the run to start");
+      const runStart = Date.now();
+      // A finger drag upward stretches the body tall (a quarter of the screen's height).
+      const y0 = vp.height * 0.6, yTop = y0 - vp.height * 0.25;
+      await touch(cdp, "touchStart", [{ x: cx, y: y0, id: 7 }]);
+      for (let i = 1; i <= 4; i++) await touch(cdp, "touchMove", [{ x: cx, y: y0 - (vp.height * 0.25 * i) / 4, id: 7 }]);
+      if (await waitStatus(page, "s => s.shape && s.shape.y > 1.2 && s.shape.x < 0.8", 5000, "a tall body")) {
+        got.tall = (await status(page)).shape;
+      }
+      // A second finger that comes down and moves far is not the pointer.
+      await touch(cdp, "touchStart", [{ x: cx, y: yTop, id: 7 }, { x: cx + 60, y: 100, id: 8 }]);
+      for (let i = 1; i <= 3; i++) await touch(cdp, "touchMove", [{ x: cx, y: yTop, id: 7 }, { x: cx + 60, y: 100 + i * 180, id: 8 }]);
+      await sleep(100);
+      got.held = (await status(page)).shape;
+      // The first finger goes on (the second stays down): below where it began, the body squashes flat.
+      for (let i = 1; i <= 4; i++) {
+        await touch(cdp, "touchMove", [{ x: cx, y: yTop + (vp.height * 0.5 * i) / 4, id: 7 }, { x: cx + 60, y: 640, id: 8 }]);
+      }
+      got.flat = await waitStatus(page, "s => s.shape && s.shape.y < 0.8 && s.shape.x > 1.2", 5000, "a flat body");
+      got.alive = (await status(page)).started;
+      console.log(`  the drags took ${Date.now() - runStart} ms of the run`);
+      seen = got;
+      if (got.alive) break;
+      await touch(cdp, "touchEnd", []);
+    }
+    check("a tap starts the run", seen.started);
+    check("dragging up stretches the body", !!seen.tall, JSON.stringify(seen.tall));
+    check("a second finger does not reshape the body",
+          !!seen.tall && !!seen.held && seen.held.y > 1.2 && Math.abs(seen.held.y - seen.tall.y) < 0.05,
+          `${JSON.stringify(seen.tall)} -> ${JSON.stringify(seen.held)}`);
+    check("the first finger still shapes it (down: flat and wide)", seen.flat);
+    const running = await screenshotSpread(page, "running-portrait");
+    check("the running level is a drawn scene", running.colours >= 12 && running.topShare < 0.6, JSON.stringify(running));
+    await touch(cdp, "touchEnd", []);
+
+    await page.close();
+
+    // ---- progress: the built-in player finishes a level; a reload keeps it ----
+    page = await newPage();
+    await page.goto(base + "index.html?args=--autoplay");
+    check("the built-in player finishes a level", await waitStatus(page, "s => s.level >= 2", 120000, "level 2"));
+    await setHidden(page, true);
+    check("hidden again, the progress is saved", await waitStatus(page, "s => s.paused && s.saved", 10000, "the save"));
+    stored = await storedFiles(page);
+    const savedLevel = Number((/"PLAYER_CURLEVEL"\s*:\s*(\d+)/.exec(stored["/data/prefs.json"] || "") || [])[1]);
+    check("the stored level is the one reached", savedLevel >= 2, savedLevel);
+    await page.goto(base + "index.html");
+    check("after a reload the level survived", await waitStatus(page, `s => s.panel === "StartPanel" && s.level === ${savedLevel}`, 60000, `level ${savedLevel}`));
+    await page.close();
+
+    // ---- a broken save in browser storage is moved aside ----
+    page = await newPage();
+    await page.goto(base + "blank.html");
+    await writeStoredFile(page, "/data/prefs.json", '{"PLAYER_CURLEVEL": 5, "PLAYER_COIN": ');
+    await page.goto(base + "index.html");
+    check("a broken save starts from defaults", await waitStatus(page, 's => s.panel === "StartPanel" && s.level === 1', 60000, "the start screen at level 1"));
+    check("and that is saved", await waitStatus(page, "s => s.saved", 10000, "the save"));
+    stored = await storedFiles(page);
+    const aside = Object.keys(stored).filter((k) => k.startsWith("/data/prefs.json.broken-"));
+    check("the broken save is kept aside in browser storage", aside.length === 1 && /"PLAYER_COIN": $/.test(stored[aside[0]] || ""), aside.join(", "));
+    check("one log line says where it went", logs.filter((l) => /prefs\.json\.broken-/.test(l)).length >= 1);
+    await page.close();
+
+    // ---- storage blocked: the game plays on and says so once ----
+    page = await newPage();
+    await page.evaluateOnNewDocument(() => { Object.defineProperty(window, "indexedDB", { configurable: true, get: () => undefined }); });
+    const before = logs.length;
+    await page.goto(base + "index.html");
+    check("without storage the game still starts", await waitStatus(page, 's => s.panel === "StartPanel" && s.storage === "memory"', 60000, "the start screen"));
+    const blocked = await page.evaluate(() => document.getElementById("notice").textContent);
+    check("the player is told progress will not be kept", /Progress will not be kept/.test(blocked), blocked);
+    check("it is said once", logs.slice(before).filter((l) => /progress will not be kept/i.test(l)).length === 1);
+    await page.emulate({ ...phone, viewport: { ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true } });
+    await sleep(1000);
+    const wide = await screenshotSpread(page, "start-landscape");
+    // The portrait game between two bars of the clear colour (26, 28, 36), as in a wide desktop window.
+    const bars = wide.top[0] === 16 && wide.top[1] === 16 && wide.top[2] === 32;
+    check("a landscape screen shows the portrait game between two bars", wide.colours >= 12 && bars && wide.topShare < 0.85,
+          JSON.stringify(wide));
+    await page.close();
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    const errors = logs.filter((l) => /pageerror|\[error\]|Aborted/.test(l) && !/Failed to load resource/.test(l));
+    if (errors.length) console.log("errors the page logged:\n  " + errors.join("\n  "));
+  }
+  console.log(`screenshots in ${shots}`);
+  if (failures.length) {
+    console.log(`${failures.length} check(s) failed: ${failures.join("; ")}`);
+    process.exit(1);
+  }
+  console.log("all browser checks passed");
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
