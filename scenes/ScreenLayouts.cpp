@@ -359,6 +359,11 @@ PrizeMachine* BuildMachine(Transform* root) {
 void BuildPrizeMachinePanel(GameObject* panel) {
   Transform* root = panel->transform();
   Dim(root, kDim);
+  // Behind the title the level's HUD would show through the dim: a darker band hides it.
+  RectTransform* band = Rt("TitleBand", root, {0.0f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {0, 360});
+  band->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  band->SetSizeDelta({0, 360});
+  Picture(band, "white", Color(0.0f, 0.0f, 0.0f, 0.75f));
   Label(Rt("Title", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {-75, -80}, {560, 120}), "LUCKY EGGS", 84, kWhite);
 
   auto* pmp = panel->AddComponent<PrizeMachinePanel>();

@@ -3,6 +3,7 @@
 #include "ads/AdRequests.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
@@ -18,6 +19,10 @@
 #include <string>
 
 using namespace engine;
+
+namespace {
+constexpr float kNotCaughtAlpha = 0.4f;
+}  // namespace
 
 namespace {
 constexpr int kSetSize = 3;  // characters in one chase set
@@ -89,6 +94,8 @@ void NextPanel::UpdateChaseItemImages() {
     } else {
       if (picture != nullptr) {
         if (Image* image = picture->GetComponentInChildren<Image>(true)) image->SetShader("UIEffect/ImageGray");
+        // Grey alone leaves a white or black character as it was: faded, none looks caught.
+        picture->AddComponent<CanvasGroup>()->SetAlpha(kNotCaughtAlpha);
       }
       if (tick != nullptr) tick->gameObject()->SetActive(false);
     }

@@ -173,6 +173,7 @@ void SkinPanel::OnClickBtnUnlock1000Skin() {
 
 void SkinPanel::Purchase(Button* button, int price, int startIndex, int endIndex) {
   PlayerData* data = PlayerData::GetInstance();
+  Button* button = price == kRarePrice ? btn_Unlock1000Skin.get() : btn_Unlock500Skin.get();
   if (data->Coin() < price && button != nullptr && !unlockWinner_) {
     // Not enough coins: the price shakes its head.
     Tweens::Kill(button->transform(), true);

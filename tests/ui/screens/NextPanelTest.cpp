@@ -2,6 +2,7 @@
 #include "ScreensFixture.h"
 
 #include "engine/render/Material.h"
+#include "engine/ui/CanvasGroup.h"
 #include "world/ChaseItem.h"
 #include "world/ChaseItemManager.h"
 
@@ -116,6 +117,9 @@ TEST_F(ScreensTest, TicksForTheCaughtAndGreyPicturesForTheRestWithoutDuplicates)
       const bool caught = i < collected;
       EXPECT_EQ(tick->gameObject()->activeSelf(), caught) << "slot " << i;
       EXPECT_EQ(grey, !caught) << "slot " << i;
+      // Faded too: grey alone leaves a white or a black character looking caught.
+      const auto* group = pictures[0]->GetComponent<CanvasGroup>();
+      EXPECT_EQ(group != nullptr && group->alpha() < 0.6f, !caught) << "slot " << i;
       if (caught) {
         EXPECT_EQ(tick->GetSiblingIndex(), slot->childCount() - 1) << "the tick is drawn on top";
         EXPECT_LT(tick->localScale().x, 0.5f) << "popping in";
