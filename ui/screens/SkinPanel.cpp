@@ -165,13 +165,13 @@ void SkinPanel::OnClickBtnClose() {
       });
 }
 
-void SkinPanel::OnClickBtnUnlock500Skin() { Purchase(btn_Unlock500Skin.get(), kCommonPrice, 0, kItemsPerPage); }
+void SkinPanel::OnClickBtnUnlock500Skin() { Purchase(kCommonPrice, 0, kItemsPerPage); }
 
 void SkinPanel::OnClickBtnUnlock1000Skin() {
-  Purchase(btn_Unlock1000Skin.get(), kRarePrice, kItemsPerPage, PlayerData::maxSkinNum);
+  Purchase(kRarePrice, kItemsPerPage, PlayerData::maxSkinNum);
 }
 
-void SkinPanel::Purchase(Button* button, int price, int startIndex, int endIndex) {
+void SkinPanel::Purchase(int price, int startIndex, int endIndex) {
   PlayerData* data = PlayerData::GetInstance();
   Button* button = price == kRarePrice ? btn_Unlock1000Skin.get() : btn_Unlock500Skin.get();
   if (data->Coin() < price && button != nullptr && !unlockWinner_) {

@@ -64,7 +64,7 @@ class SkinPanel : public engine::Component {
   void CheckRareButtonShow();
   bool CheckAllSkinUnlocked(int startIndex, int endIndex) const;
   engine::Routine UnlockRandomSkin(int startIndex, int endIndex);
-  void Purchase(engine::Button* button, int price, int startIndex, int endIndex);
+  void Purchase(int price, int startIndex, int endIndex);
   void SetPurchasesUsable(bool usable);
   // Ends a purchase: unlocks the winner, frees the buttons, re-checks them.
   void FinishUnlock();
