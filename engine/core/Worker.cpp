@@ -7,9 +7,7 @@
 #include <mutex>
 #include <utility>
 
-#ifndef MR_NO_THREADS
 #include <thread>
-#endif
 
 namespace engine {
 namespace {
@@ -48,7 +46,6 @@ class PumpedWorker final : public Worker {
   std::deque<std::function<void()>> jobs_;
 };
 
-#ifndef MR_NO_THREADS
 class ThreadWorker final : public Worker {
  public:
   ThreadWorker() : thread_([this] { Run(); }) {}
@@ -98,14 +95,11 @@ class ThreadWorker final : public Worker {
   bool stop_ = false;
   std::thread thread_;  // last: starts once the rest exists
 };
-#endif
 
 }  // namespace
 
 std::unique_ptr<Worker> Worker::Create() {
-#ifndef MR_NO_THREADS
   if (BetweenFrames::ThreadsAvailable()) return std::make_unique<ThreadWorker>();
-#endif
   // No threads (the browser): the shell runs the queued jobs between frames.
   return std::make_unique<PumpedWorker>(/*betweenFrames=*/true);
 }

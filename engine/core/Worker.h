@@ -1,8 +1,8 @@
 #pragma once
 // Runs slow jobs (disk writes) away from the game's frames, one at a time, in
-// the order they were posted. The threaded worker has a thread of its own; a
-// build without threads (MR_NO_THREADS) gets the pumped one, whose jobs run
-// when RunPending is called between frames. Callers use only this interface,
+// the order they were posted. The threaded worker has a thread of its own;
+// where there are no threads (BetweenFrames::ThreadsAvailable) the pumped one
+// runs its jobs between frames. Callers use only this interface,
 // so the same job runs either way.
 #include <functional>
 #include <memory>
