@@ -40,6 +40,7 @@ using namespace uikit;
 
 // ---- palette: the HUD's bright, soft colours ----
 constexpr float kDim = 0.6f;  // the veil behind the screens' cards
+constexpr float kTopPrizeShown = 0.6f;  // the top prize's look before it is won, against its size in the shop
 const Color kSoft = Color::FromBytes(238, 240, 252);
 const Color kPink = Color::FromBytes(255, 150, 190);
 const Color kGlass(0.78f, 0.92f, 1.0f, 0.55f);
@@ -359,24 +360,35 @@ PrizeMachine* BuildMachine(Transform* root) {
 void BuildPrizeMachinePanel(GameObject* panel) {
   Transform* root = panel->transform();
   Dim(root, kDim);
-  // Behind the title the level's HUD would show through the dim: a darker band hides it.
+  // Behind the title the level's HUD would show through the dim: a solid
+  // header band hides it whole, finished with a thin rule along its foot.
   RectTransform* band = Rt("TitleBand", root, {0.0f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {0, 360});
   band->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
   band->SetSizeDelta({0, 360});
-  Picture(band, "white", Color(0.0f, 0.0f, 0.0f, 0.75f));
+  Picture(band, "white", Color::FromBytes(30, 32, 58));
+  RectTransform* rule = Rt("Rule", band->transform(), {0.0f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {0, 8});
+  rule->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  rule->SetSizeDelta({0, 8});
+  Picture(rule, "white", Color(1.0f, 0.77f, 0.2f, 0.8f));
   Label(Rt("Title", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {-75, -80}, {560, 120}), "LUCKY EGGS", 84, kWhite);
 
   auto* pmp = panel->AddComponent<PrizeMachinePanel>();
   pmp->prizeMachine = BuildMachine(root);
 
-  // The top prize on show, top right, under the coin counter.
-  RectTransform* top = Centred("TopPrize", root, {350, 610}, {280, 300});
+  // The top prize on show, top right, under the coin counter. The skin's
+  // look is shown small, so that once won it grows half again and still
+  // fits under the caption, inside its lit tile.
+  RectTransform* top = Centred("TopPrize", root, {360, 595}, {300, 330});
   Panel(top, kGold);
-  Label(Rt("Caption", top->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -8}, {260, 56}), "TOP PRIZE", 42, kWhite);
-  RectTransform* light = Centred("playerLayOutHightLight", top->transform(), {0, -22}, {310, 310});
-  Picture(light, "star", Color(1.0f, 1.0f, 0.8f, 0.85f));
+  Label(Rt("Caption", top->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -8}, {280, 56}), "TOP PRIZE", 42, kWhite);
+  RectTransform* light = Centred("playerLayOutHightLight", top->transform(), {0, -32}, {264, 240});
+  Panel(light, Color::FromBytes(255, 248, 214));
+  Picture(Centred("Shine", light->transform(), {0, 6}, {228, 228}), "star", Color(1.0f, 0.86f, 0.3f, 0.55f));
+  Image* rim = Panel(Filling("Rim", light->transform(), -6), kWhite);
+  rim->SetFillCenter(false);
   light->gameObject()->SetActive(false);
-  RectTransform* layout = Centred("trans_TopPrizeLayout", top->transform(), {0, -22}, {210, 230});
+  RectTransform* layout = Centred("trans_TopPrizeLayout", top->transform(), {0, -36}, {210, 230});
+  layout->transform()->SetLocalScale(Vector3(kTopPrizeShown, kTopPrizeShown, 1.0f));
   pmp->topPrize = top->gameObject();
   pmp->trans_TopPrizeLayout = layout->transform();
   pmp->playerLayOutHightLight = light->gameObject();

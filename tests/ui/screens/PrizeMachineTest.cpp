@@ -2,6 +2,9 @@
 #include "ScreensFixture.h"
 
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/DesktopShell.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <numeric>
@@ -412,6 +415,100 @@ TEST_F(MachineTest, OutOfDiamondsWithNoVideoTheBoxHasNoEmptyBand) {
     SetUp();
   }
   EXPECT_LT(heights[0] + 100.0f, heights[1]);
+}
+
+}  // namespace
+
+namespace {
+
+Rect ScreenRectOf(const GameObject* o) { return o->GetComponent<RectTransform>()->screenRect(); }
+
+// The smallest rectangle around every graphic shown under `root`.
+Rect DrawnBounds(GameObject* root) {
+  Rect r;
+  bool any = false;
+  for (Graphic* g : root->GetComponentsInChildren<Graphic>(false)) {
+    const Rect b = ScreenRectOf(g->gameObject());
+    r = any ? Rect::MinMaxRect(std::min(r.xMin(), b.xMin()), std::min(r.yMin(), b.yMin()),
+                               std::max(r.xMax(), b.xMax()), std::max(r.yMax(), b.yMax()))
+            : b;
+    any = true;
+  }
+  EXPECT_TRUE(any) << root->name() << " draws nothing";
+  return r;
+}
+
+bool Inside(const Rect& inner, const Rect& outer, float margin) {
+  return inner.xMin() >= outer.xMin() + margin && inner.yMin() >= outer.yMin() + margin &&
+         inner.xMax() <= outer.xMax() - margin && inner.yMax() <= outer.yMax() - margin;
+}
+
+class TopPrizeLayoutTest : public MachineTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void TearDown() override {
+    DesktopShell::SetDrawableSize(1080, 1920);
+    MachineTest::TearDown();
+  }
+};
+
+// Won, the top prize has grown inside its box: it, its highlight and the box's
+// caption are all in sight, the caption clear of both, the highlight showing
+// all round the prize, and the box under the coin counter, not behind it.
+TEST_P(TopPrizeLayoutTest, TheWonPrizeLeavesItsCaptionAndHighlightInSight) {
+  DesktopShell::SetDrawableSize(GetParam().first, GetParam().second);
+  StartScene(2);
+  OpenMachine();
+  ASSERT_TRUE(machine->HasTopPrize());
+  std::vector<int>& pool = machine->eggs.prizes;
+  std::iter_swap(std::find(pool.begin(), pool.end(), 0), pool.begin());
+  Draw();
+  ASSERT_TRUE(Visible(panel->playerLayOutHightLight.get()));
+  ASSERT_NEAR(panel->topPrizeCopy()->transform()->localScale().x, PrizeMachinePanel::kTopPrizeScale, 1e-3f);
+
+  const float unit = static_cast<float>(Screen::height) / 1920.0f;  // screen pixels per canvas unit
+  const Rect box = ScreenRectOf(panel->topPrize.get());
+  const Rect caption = ScreenRectOf(panel->topPrize->transform()->Find("Caption")->gameObject());
+  const Rect light = ScreenRectOf(panel->playerLayOutHightLight.get());
+  const Rect prize = DrawnBounds(panel->topPrizeCopy());
+  EXPECT_FALSE(caption.Overlaps(prize)) << "the prize covers its caption";
+  EXPECT_FALSE(caption.Overlaps(light)) << "the highlight runs into the caption";
+  EXPECT_TRUE(Inside(prize, light, 8.0f * unit)) << "the highlight does not show all round the prize";
+  EXPECT_TRUE(Inside(caption, box, 0.0f));
+  EXPECT_TRUE(Inside(light, box, 0.0f));
+  EXPECT_LT(panel->playerLayOutHightLight->transform()->GetSiblingIndex(),
+            panel->trans_TopPrizeLayout->GetSiblingIndex()) << "the highlight is drawn behind the prize";
+  const Rect counter = ScreenRectOf(GameObject::Find("GlobalPanel")->transform()->Find("Coins")->gameObject());
+  EXPECT_FALSE(box.Overlaps(counter));
+  EXPECT_TRUE(Inside(box, Rect(0.0f, 0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)), 0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TopPrizeLayoutTest,
+                         ::testing::Values(std::pair{540, 960}, std::pair{1280, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace
+
+namespace {
+
+// The level's HUD stays up under the machine; the title's band hides it
+// whole: nothing of the level header shows through or below it.
+TEST_F(MachineTest, TheTitleBandHidesTheLevelHeader) {
+  StartScene(2);
+  UIManager::Instance->ShowPanel("MainPanel", true);
+  Frames(1);
+  OpenMachine();
+  GameObject* band = Panel("PrizeMachinePanel")->transform()->Find("TitleBand")->gameObject();
+  const Rect cover = ScreenRectOf(band);
+  EXPECT_FLOAT_EQ(band->GetComponent<Graphic>()->color().a, 1.0f) << "the HUD shows through the band";
+  int header = 0;
+  for (Graphic* g : Panel("MainPanel")->GetComponentsInChildren<Graphic>(false)) {
+    if (g->color().a <= 0.0f) continue;
+    ++header;
+    EXPECT_TRUE(Inside(ScreenRectOf(g->gameObject()), cover, 0.0f)) << g->name() << " shows below the band";
+  }
+  EXPECT_GT(header, 3);
 }
 
 }  // namespace
