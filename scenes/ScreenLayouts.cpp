@@ -78,6 +78,19 @@ Button* CloseButton(Transform* parent) {
   return rt->gameObject()->AddComponent<Button>();
 }
 
+// A button whose coin, at its right end, is where the coins it pays fly
+// from: its pivot sits on the coin, and a coin flight starts at the pivot.
+Button* CoinButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const Color& color,
+                   const std::string& caption) {
+  Button* b = BigButton(name, parent, pos, size, color, caption);
+  RectTransform* rt = b->GetComponent<RectTransform>();
+  const float coinX = size.x * 0.5f - 80.0f;
+  Picture(Centred("Coin", rt->transform(), {coinX, 0}, {100, 100}), "coin", kWhite);
+  rt->SetPivot({0.5f + coinX / size.x, 0.5f});
+  rt->SetAnchoredPosition(pos + Vector2(coinX, 0.0f));
+  return b;
+}
+
 // The sign of a rewarded video: a play triangle.
 const char* const kVideoIcon = "play";
 
@@ -158,18 +171,20 @@ void BuildNextPanel(GameObject* panel, const WorldTemplates& world) {
     Picture(Filling("Icon", slot->transform()), "diamond", kWhite)->gameObject()->SetActive(false);
   }
 
-  // The bonus.
+  // The bonus: the amount, then its coin. The coins paid fly from the claim
+  // button's coin up the card's right side to the counter, so the amount
+  // keeps to the left of their path and stays readable while they fly.
   RectTransform* bonus = Centred("Bonus", c, {0, -90}, {520, 170});
   Panel(bonus, Color::FromBytes(255, 244, 210));
-  Picture(Centred("Coin", bonus->transform(), {-150, 0}, {120, 120}), "coin", kWhite);
-  Text* amount = Label(Centred("text_CurLevelCoin", bonus->transform(), {60, 0}, {280, 150}), "35", 110, kInk,
-                       TextAnchor::MiddleLeft);
+  Text* amount = Label(Centred("text_CurLevelCoin", bonus->transform(), {-130, 0}, {230, 130}), "35", 110, kInk,
+                       TextAnchor::MiddleRight);
+  Picture(Centred("Coin", bonus->transform(), {75, 0}, {120, 120}), "coin", kWhite);
 
   auto* next = panel->AddComponent<NextPanel>();
   next->trans_ChaseItemImages = set->transform();
   next->trans_Diamonds = diamonds->transform();
   next->text_CurLevelCoin = amount;
-  next->btn_Claim = BigButton("btn_Claim", c, {0, -330}, {600, 170}, kGreen, "CLAIM");
+  next->btn_Claim = CoinButton("btn_Claim", c, {0, -330}, {600, 170}, kGreen, "CLAIM");
   next->btn_ClaimQuintuple = IconButton("btn_ClaimQuintuple", c, {0, -330}, {640, 170}, kOrange, kVideoIcon, "CLAIM x5");
   next->btn_Skip = TextLink("btn_Skip", c, {0, -505}, "No, thanks");
   for (Button* b : {next->btn_Claim.get(), next->btn_ClaimQuintuple.get(), next->btn_Skip.get()}) {
@@ -183,19 +198,21 @@ void BuildNextPanel(GameObject* panel, const WorldTemplates& world) {
 void BuildRewardLevelFinishPanel(GameObject* panel) {
   Transform* root = panel->transform();
   Dim(root, kDim);
-  RectTransform* card = Card(root, {0, 80}, {880, 1080}, "BONUS LEVEL!");
+  RectTransform* card = Card(root, {0, 80}, {880, 1160}, "BONUS LEVEL!");
   Transform* c = card->transform();
-  Picture(Centred("Glow", c, {0, 190}, {420, 420}), "star", Color(1.0f, 0.85f, 0.35f, 0.45f));
-  RectTransform* coin = Centred("coinImageTrans", c, {0, 190}, {240, 240});
+  // The coins paid burst from the big coin and fly up to the counter: the
+  // amount stands far enough below it to stay clear of the burst.
+  Picture(Centred("Glow", c, {0, 230}, {380, 380}), "star", Color(1.0f, 0.85f, 0.35f, 0.45f));
+  RectTransform* coin = Centred("coinImageTrans", c, {0, 230}, {240, 240});
   Picture(coin, "coin", kWhite);
-  Text* amount = Label(Centred("text_Coin", c, {0, -30}, {600, 150}), "0", 120, kInk);
+  Text* amount = Label(Centred("text_Coin", c, {0, -95}, {600, 130}), "0", 120, kInk);
 
   auto* finish = panel->AddComponent<RewardLevelFinishPanel>();
   finish->coinImageTrans = coin->transform();
   finish->text_Coin = amount;
-  finish->btn_Claim = BigButton("btn_Claim", c, {0, -250}, {600, 170}, kGreen, "CLAIM");
-  finish->btn_ClaimQuituple = IconButton("btn_ClaimQuituple", c, {0, -250}, {640, 170}, kOrange, kVideoIcon, "CLAIM x5");
-  finish->btn_Skip = TextLink("btn_Skip", c, {0, -420}, "No, thanks");
+  finish->btn_Claim = BigButton("btn_Claim", c, {0, -290}, {600, 170}, kGreen, "CLAIM");
+  finish->btn_ClaimQuituple = IconButton("btn_ClaimQuituple", c, {0, -290}, {640, 170}, kOrange, kVideoIcon, "CLAIM x5");
+  finish->btn_Skip = TextLink("btn_Skip", c, {0, -460}, "No, thanks");
   // All three wait for the screen to choose.
   for (Button* b : {finish->btn_Claim.get(), finish->btn_ClaimQuituple.get(), finish->btn_Skip.get()}) {
     b->gameObject()->SetActive(false);
@@ -393,11 +410,14 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   pmp->trans_TopPrizeLayout = layout->transform();
   pmp->playerLayOutHightLight = light->gameObject();
 
-  // A coin prize shows over the dome.
-  RectTransform* coins = Centred("coinGet", root, {0, 270}, {420, 170});
-  Panel(coins, Color::FromBytes(255, 244, 210));
-  Picture(Centred("Coin", coins->transform(), {-120, 0}, {110, 110}), "coin", kWhite);
-  Label(Centred("Text_CoinNum", coins->transform(), {60, 0}, {220, 150}), "0", 96, kInk, TextAnchor::MiddleLeft);
+  // A coin prize: its coins fly from the outlet, where the egg came out, up
+  // to the counter; the amount shows high over the dome, left of their path.
+  RectTransform* coins = Centred("coinGet", root, {20, -370}, {10, 10});
+  const Vector2 shown{-10, 790};  // the amount, from the outlet
+  Panel(Centred("Back", coins->transform(), shown, {380, 160}), Color::FromBytes(255, 244, 210));
+  Label(Centred("Text_CoinNum", coins->transform(), shown + Vector2(-100, 0), {180, 130}), "0", 96, kInk,
+        TextAnchor::MiddleRight);
+  Picture(Centred("Coin", coins->transform(), shown + Vector2(75, 0), {110, 110}), "coin", kWhite);
   coins->gameObject()->SetActive(false);
   pmp->coinGet = coins->gameObject();
 

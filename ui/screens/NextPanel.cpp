@@ -162,6 +162,8 @@ void NextPanel::CoinGet(int coinGetNum) {
   if (paid_ || !isActiveAndEnabled()) return;
   paid_ = true;
   screens::SetShown(btn_Skip.get(), false);
+  // The card shows what was paid: five times the bonus after a video.
+  if (Text* t = text_CurLevelCoin.get()) t->SetText(std::to_string(coinGetNum));
   if (EffectManager* fx = EffectManager::Instance.get()) {
     Vector3 from = btn_Claim ? btn_Claim->transform()->position() : transform()->position();
     fx->ShowCoinGetEffect(coinGetNum, from);

@@ -72,6 +72,7 @@ void RewardLevelFinishPanel::CoinGet(int coinMultiple) {
   PlayerData* data = PlayerData::GetInstance();
   const int amount = coinMultiple * data->CurLevelCoin;
   data->AddCoin(amount);
+  if (Text* t = text_Coin.get()) t->SetText(std::to_string(amount));  // five times over after a video
   GameEvents::RewardLevelBanked.Invoke(amount);
   if (EffectManager* fx = EffectManager::Instance.get()) {
     fx->ShowCoinGetEffect(amount, coinImageTrans ? coinImageTrans->position() : transform()->position());
