@@ -153,10 +153,12 @@ void BuildRevivePanel(GameObject* panel) {
   RectTransform* card = Card(root, {0, 40}, {840, 1080}, "CONTINUE?");
   Transform* c = card->transform();
 
-  // The countdown runs down a ring around the revive button.
+  // The countdown runs down a ring around the revive button, wide enough
+  // that the button's pulse never covers it.
   const Vector2 middle{0, 20};
-  Picture(Centred("RingTrack", c, middle, {500, 500}), "ring", Color(0.0f, 0.0f, 0.0f, 0.1f));
-  Image* ring = Picture(Centred("img_CountDown", c, middle, {500, 500}), "ring", kOrange);
+  const Vector2 ringSize{580, 580};
+  Picture(Centred("RingTrack", c, middle, ringSize), "ring", Color(0.0f, 0.0f, 0.0f, 0.1f));
+  Image* ring = Picture(Centred("img_CountDown", c, middle, ringSize), "ring", kOrange);
   ring->SetType(Image::Type::Filled);
   ring->SetFillMethod(FillMethod::Radial360);
   ring->SetFillOrigin(FillOrigin::RadialTop);
@@ -167,11 +169,11 @@ void BuildRevivePanel(GameObject* panel) {
   Picture(Centred("Icon", revive->transform(), {8, 40}, {140, 140}), "play", kWhite);
   Label(Centred("Text", revive->transform(), {0, -80}, {300, 80}), "REVIVE", 52, kWhite);
 
-  Label(Centred("Hint", c, {0, -300}, {720, 70}), "Watch a video to keep running", 40, kGrey,
+  Label(Centred("Hint", c, {0, -325}, {720, 70}), "Watch a video to keep running", 40, kGrey,
         TextAnchor::MiddleCenter, false);
 
   // A quiet text link, so the revive stays the obvious choice.
-  RectTransform* skipRt = Centred("btn_Skip", c, {0, -430}, {460, 110});
+  RectTransform* skipRt = Centred("btn_Skip", c, {0, -445}, {460, 110});
   Text* skipText = Label(skipRt, "No, thanks", 54, kQuiet);
   skipText->SetRaycastTarget(true);
   Button* skip = skipRt->gameObject()->AddComponent<Button>();

@@ -1,6 +1,7 @@
 // Pause, revive, restart and the start screen.
 #include "HudFixture.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace engine;
@@ -68,6 +69,27 @@ TEST_F(HudTest, ReviveButtonPulsesAndAsksForTheVideoWithTheReviveReward) {
   Tap(revive->btn_Revive.get());
   EXPECT_EQ(Ad(MoPubAdUnit::RewardedVideoAdUnits)->state, AdState::Show);
   EXPECT_EQ(GameAd::ins->rewardType, "REWARD_REVIVE");
+}
+
+// At the top of its pulse the revive button still sits inside the
+// countdown ring's hole: it never eats into the time left.
+TEST_F(HudTest, TheRevivePulseStaysInsideTheCountdownRing) {
+  constexpr float kRingHole = 0.69f;  // the "ring" sprite's hole, against its size
+  StartScene(2);
+  LoadAllAds();
+  StartRun();
+  gc->Fail();
+  Frames(1);
+  auto* revive = PanelComponent<RevivePanel>("RevivePanel");
+  const Rect ring = revive->img_CountDown->GetComponent<RectTransform>()->screenRect();
+  const float rest = revive->btn_Revive->GetComponent<RectTransform>()->screenRect().width;
+  float widest = 0.0f;
+  for (int frame = 0; frame < 70; ++frame) {
+    widest = std::max(widest, revive->btn_Revive->GetComponent<RectTransform>()->screenRect().width);
+    Frames(1);
+  }
+  EXPECT_GT(widest, rest * 1.05f) << "it pulsed";
+  EXPECT_LE(widest * 0.5f, ring.width * 0.5f * kRingHole) << "the button covers the ring";
 }
 
 struct AgainCase {
