@@ -40,7 +40,7 @@ using namespace uikit;
 
 // ---- palette: the HUD's bright, soft colours ----
 constexpr float kDim = 0.6f;  // the veil behind the screens' cards
-constexpr float kTopPrizeShown = 0.6f;  // the top prize's look before it is won, against its size in the shop
+constexpr float kTopPrizeShown = 0.66f;  // the top prize's look before it is won, against its size in the shop
 const Color kSoft = Color::FromBytes(238, 240, 252);
 const Color kPink = Color::FromBytes(255, 150, 190);
 const Color kGlass(0.78f, 0.92f, 1.0f, 0.55f);
@@ -399,10 +399,8 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   Panel(top, kGold);
   Label(Rt("Caption", top->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -8}, {280, 56}), "TOP PRIZE", 42, kWhite);
   RectTransform* light = Centred("playerLayOutHightLight", top->transform(), {0, -32}, {264, 240});
-  Panel(light, Color::FromBytes(255, 248, 214));
-  Picture(Centred("Shine", light->transform(), {0, 6}, {228, 228}), "star", Color(1.0f, 0.86f, 0.3f, 0.55f));
-  Image* rim = Panel(Filling("Rim", light->transform(), -6), kWhite);
-  rim->SetFillCenter(false);
+  Panel(light, Color::FromBytes(255, 250, 228));
+  Picture(Centred("Shine", light->transform(), {0, 4}, {270, 270}), "star", Color(1.0f, 0.78f, 0.16f, 0.85f));
   light->gameObject()->SetActive(false);
   RectTransform* layout = Centred("trans_TopPrizeLayout", top->transform(), {0, -36}, {210, 230});
   layout->transform()->SetLocalScale(Vector3(kTopPrizeShown, kTopPrizeShown, 1.0f));
@@ -435,7 +433,9 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   pmp->trans_Diamonds = diamonds->transform();
   pmp->btn_OpenPrize = IconButton("btn_OpenPrize", root, {0, -720}, {540, 150}, kGreen, "diamond", "OPEN");
 
-  RectTransform* hint = Centred("hintImage", root, {370, -720}, {110, 110});
+  // The hint points at the open button, so it goes with the diamonds when they
+  // run out instead of peeking out from under the out-of-diamonds box.
+  RectTransform* hint = Centred("hintImage", has->transform(), {370, -720}, {110, 110});
   hint->transform()->SetLocalEulerAngles({0, 0, 180});  // pointing at the button
   Picture(hint, "arrow", kGold);
   Tweens::LocalMoveX(hint->transform(), 400.0f, 0.4f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);

@@ -160,7 +160,8 @@ TEST_F(MachineTest, FiveDiamondsGrantThreeDraws) {
     Run(1.55f);
     total += prize;
     EXPECT_EQ(DiamondIcons(), 3 - draw);
-    EXPECT_TRUE(Visible(panel->hintImage.get()));
+    // The hint points at the open button: out of diamonds, none peeks from under the box.
+    EXPECT_EQ(Visible(panel->hintImage.get()), draw < 3);
     EXPECT_FALSE(Visible(panel->coinGet.get()));
     EXPECT_EQ(Visible(panel->btn_OpenPrize.get()), draw < 3);
   }
