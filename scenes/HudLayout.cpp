@@ -95,20 +95,22 @@ void BuildMainPanel(GameObject* panel) {
   }
   reward->gameObject()->SetActive(false);
 
-  // How to play, for the first walls: a finger sliding up and down between two arrows.
-  RectTransform* hint = Rt("DragHint", root, {0.5f, 0.0f}, {0.5f, 0.5f}, {250, 760}, {420, 560});
+  // How to play, for the first walls: a finger sliding up and down between
+  // two arrows. It sits low, over the track already run, and above the
+  // banner's strip: the body, whatever its shape, stays in sight above it.
+  RectTransform* hint = Rt("DragHint", root, {0.5f, 0.0f}, {0.5f, 0.5f}, {250, 400}, {400, 440});
   Panel(hint, Color(0.0f, 0.0f, 0.0f, 0.3f));
   for (float dir : {1.0f, -1.0f}) {
-    RectTransform* arrow = Centred("Arrow", hint->transform(), {-110, dir * 190}, {110, 110});
+    RectTransform* arrow = Centred("Arrow", hint->transform(), {-100, dir * 160}, {100, 100});
     arrow->transform()->SetLocalEulerAngles({0, 0, dir * 90.0f});
     Picture(arrow, "arrow", Color(1, 1, 1, 0.95f));
   }
-  RectTransform* slide = Centred("Slide", hint->transform(), {-110, 0}, {40, 250});
+  RectTransform* slide = Centred("Slide", hint->transform(), {-100, 0}, {40, 210});
   Picture(slide, "rounded", Color(1, 1, 1, 0.45f));
-  RectTransform* finger = Centred("Finger", hint->transform(), {-110, 110}, {130, 130});
+  RectTransform* finger = Centred("Finger", hint->transform(), {-100, 90}, {130, 130});
   Picture(finger, "hand", kWhite);
-  Tweens::LocalMoveY(finger->transform(), -110.0f, 0.7f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
-  Label(Rt("Text", hint->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {95, 0}, {230, 300}), "DRAG\nUP OR\nDOWN", 56,
+  Tweens::LocalMoveY(finger->transform(), -90.0f, 0.7f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
+  Label(Rt("Text", hint->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {85, 0}, {220, 300}), "DRAG\nUP OR\nDOWN", 56,
         kWhite);
   hint->gameObject()->SetActive(false);
 

@@ -128,11 +128,18 @@ const std::vector<Entry>& Entries() {
          return Shade{Polygon(p, tri) - 0.12f, Color::white()};
        },
        0.0f},
-      {"hand",  // a fingertip pressing down, with a ring where it touches
+      {"hand",  // a finger pointing up from a fist, white in a dark outline so it reads on white too
        [](Vector2 p) {
-         float tip = Box(p, {0.0f, 0.1f}, {0.3f, 0.62f}, 0.3f);
-         float ring = Mathf::Abs(Circle(p, {0.0f, 0.35f}, 0.62f)) - 0.06f;
-         return Shade{Mathf::Min(tip, ring), Color::white()};
+         float finger = Box(p, {-0.06f, 0.36f}, {0.16f, 0.52f}, 0.16f);
+         float fist = Box(p, {0.06f, -0.4f}, {0.46f, 0.42f}, 0.26f);
+         float knuckles = Mathf::Min(Circle(p, {0.22f, -0.02f}, 0.16f), Circle(p, {0.4f, -0.1f}, 0.14f));
+         float thumb = Segment(p, {-0.3f, -0.32f}, {-0.56f, -0.02f}, 0.14f);
+         float d = Mathf::Min(Mathf::Min(finger, fist), Mathf::Min(knuckles, thumb));
+         // The folded fingers' creases, drawn like the outline.
+         float crease = Mathf::Min(Segment(p, {0.1f, -0.2f}, {0.46f, -0.2f}, 0.035f),
+                                   Segment(p, {0.1f, -0.45f}, {0.48f, -0.45f}, 0.035f));
+         const bool line = d > -0.11f || crease < 0.0f;
+         return Shade{d, line ? Color::FromBytes(48, 54, 92) : Color::white()};
        },
        0.0f},
       {"star",

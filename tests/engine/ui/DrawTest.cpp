@@ -209,6 +209,33 @@ TEST_F(UITest, ProceduralSpritesShareOneTextureAndHaveTheirShapes) {
             200) << "the coin is gold, not white";
 }
 
+// The drag hint's hand: a finger pointing up from a fist, white inside a dark
+// outline, so that it reads as a hand even over the white slide it moves on.
+TEST_F(UITest, TheHandIsAnOutlinedPointingFinger) {
+  auto hand = Sprites::Get("hand");
+  ASSERT_NE(hand, nullptr);
+  auto at = [&](float fx, float fy) {
+    return hand->texture->GetPixel(static_cast<int>(hand->rect.x + fx * (hand->rect.width - 1)),
+                                   static_cast<int>(hand->rect.y + fy * (hand->rect.height - 1)));
+  };
+  struct Probe {
+    const char* what;
+    float fx, fy;
+    int alphaAtLeast, alphaAtMost;
+    int redAtLeast, redAtMost;
+  };
+  for (Probe p : {Probe{"the fingertip", 0.47f, 0.88f, 200, 255, 200, 255},
+                  Probe{"beside the finger", 0.2f, 0.88f, 0, 40, 0, 255},
+                  Probe{"the fist", 0.52f, 0.3f, 200, 255, 200, 255},
+                  Probe{"the fist's outline", 0.52f, 0.125f, 200, 255, 0, 120}}) {
+    const Color32 c = at(p.fx, p.fy);
+    EXPECT_GE(c.a, p.alphaAtLeast) << p.what;
+    EXPECT_LE(c.a, p.alphaAtMost) << p.what;
+    EXPECT_GE(c.r, p.redAtLeast) << p.what;
+    EXPECT_LE(c.r, p.redAtMost) << p.what;
+  }
+}
+
 TEST_F(UITest, TextGoesToTheListAndSizesItsLayout) {
   RectTransform* rt = Box("label", nullptr, {0, 0}, {600, 100});
   auto* text = rt->gameObject()->AddComponent<Text>();

@@ -7,6 +7,8 @@
 #include "sdk/ads/AdOverlay.h"
 #include "world/Player.h"
 #include "world/PlayerCtrl.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <functional>
 #include <vector>
@@ -327,3 +329,68 @@ TEST_F(HudTest, TheDragHintShowsUntilThreeShapedWallsAndTheStartScreenNamesTheLe
     SetUp();
   }
 }
+
+namespace {
+
+struct HintShapeCase {
+  const char* name;
+  float drag;  // screen pixels, up (positive) or down, before the finger lifts
+};
+
+class DragHintPlaceTest : public HudTest, public ::testing::WithParamInterface<HintShapeCase> {};
+
+// The drag hint shows beside the running body, whatever shape the last drag
+// left it in, and never over it.
+TEST_P(DragHintPlaceTest, TheHintLeavesTheBodyInSight) {
+  const HintShapeCase& c = GetParam();
+  PlayerPrefs::DeleteKey(Const::DRAG_HINT_WALLS);
+  StartScene(1);
+  TapAt(Panel("StartPanel")->transform()->Find("TapArea")->gameObject()->GetComponent<RectTransform>());
+  Run(2.0f);  // the hop onto the track, and the camera behind the body
+  ASSERT_TRUE(gc->hasStart);
+  Player* body = gc->playerCtrl->curPlayer.get();
+  body->canMove = false;  // kept clear of walls and gaps while we look
+  if (c.drag != 0.0f) {
+    const Vector2 from(540.0f, 900.0f);
+    Input::InjectPointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+      Input::InjectPointerMove(from + Vector2(0.0f, c.drag * static_cast<float>(i) / 8.0f));
+      Frames(1);
+    }
+    Input::InjectPointerUp(from + Vector2(0.0f, c.drag));
+  }
+  Frames(3);
+  if (c.drag != 0.0f) {
+    ASSERT_GT(Mathf::Abs(body->transform()->localScale().y - 1.0f), 0.2f) << "shaped";
+  }
+  GameObject* hint = MainPanel::Instance->dragHint.get();
+  ASSERT_TRUE(hint->activeInHierarchy());
+  Camera* camera = Camera::main();
+  Rect seen;
+  bool any = false;
+  for (MeshRenderer* r : body->gameObject()->GetComponentsInChildren<MeshRenderer>(false)) {
+    const Bounds b = r->bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 p(corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                      corner & 4 ? b.max().z : b.min().z);
+      const Vector3 s = camera->WorldToScreenPoint(p);
+      seen = any ? Rect::MinMaxRect(Mathf::Min(seen.xMin(), s.x), Mathf::Min(seen.yMin(), s.y),
+                                    Mathf::Max(seen.xMax(), s.x), Mathf::Max(seen.yMax(), s.y))
+                 : Rect(s.x, s.y, 0.0f, 0.0f);
+      any = true;
+    }
+  }
+  ASSERT_TRUE(any);
+  const Rect place = hint->GetComponent<RectTransform>()->screenRect();
+  EXPECT_FALSE(place.Overlaps(seen)) << "the hint at " << place.x << "," << place.y << " " << place.width << "x"
+                                     << place.height << " covers the body at " << seen.x << "," << seen.y << " "
+                                     << seen.width << "x" << seen.height;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DragHintPlaceTest,
+                         ::testing::Values(HintShapeCase{"AsItStarts", 0.0f}, HintShapeCase{"Tall", 300.0f},
+                                           HintShapeCase{"Flat", -300.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
