@@ -107,9 +107,10 @@ void BuildMainPanel(GameObject* panel) {
   }
   RectTransform* slide = Centred("Slide", hint->transform(), {-100, 0}, {40, 210});
   Picture(slide, "rounded", Color(1, 1, 1, 0.45f));
-  RectTransform* finger = Centred("Finger", hint->transform(), {-100, 90}, {130, 130});
+  // The fingertip, a little left of the picture's middle, rides the slide.
+  RectTransform* finger = Centred("Finger", hint->transform(), {-96, 40}, {150, 150});
   Picture(finger, "hand", kWhite);
-  Tweens::LocalMoveY(finger->transform(), -90.0f, 0.7f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
+  Tweens::LocalMoveY(finger->transform(), -60.0f, 0.7f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
   Label(Rt("Text", hint->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {85, 0}, {220, 300}), "DRAG\nUP OR\nDOWN", 56,
         kWhite);
   hint->gameObject()->SetActive(false);

@@ -86,6 +86,10 @@ Button* CoinButton(const std::string& name, Transform* parent, Vector2 pos, Vect
   RectTransform* rt = b->GetComponent<RectTransform>();
   const float coinX = size.x * 0.5f - 80.0f;
   Picture(Centred("Coin", rt->transform(), {coinX, 0}, {100, 100}), "coin", kWhite);
+  if (Transform* text = rt->transform()->Find("Text")) {
+    // The caption centres on what the coin leaves of the button.
+    text->gameObject()->GetComponent<RectTransform>()->SetOffsetMax({-100, 0});
+  }
   rt->SetPivot({0.5f + coinX / size.x, 0.5f});
   rt->SetAnchoredPosition(pos + Vector2(coinX, 0.0f));
   return b;
