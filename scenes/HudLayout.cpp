@@ -96,22 +96,23 @@ void BuildMainPanel(GameObject* panel) {
   reward->gameObject()->SetActive(false);
 
   // How to play, for the first walls: a finger sliding up and down between
-  // two arrows. It sits low, over the track already run, and above the
-  // banner's strip: the body, whatever its shape, stays in sight above it.
-  RectTransform* hint = Rt("DragHint", root, {0.5f, 0.0f}, {0.5f, 0.5f}, {250, 400}, {400, 440});
+  // two arrows. It sits low, over the track already run and above the
+  // banner's strip, so the body stays in sight above it, even knocked back
+  // by a wall towards the camera.
+  RectTransform* hint = Rt("DragHint", root, {0.5f, 0.0f}, {0.5f, 0.5f}, {150, 345}, {520, 340});
   Panel(hint, Color(0.0f, 0.0f, 0.0f, 0.3f));
   for (float dir : {1.0f, -1.0f}) {
-    RectTransform* arrow = Centred("Arrow", hint->transform(), {-100, dir * 160}, {100, 100});
+    RectTransform* arrow = Centred("Arrow", hint->transform(), {-140, dir * 130}, {70, 70});
     arrow->transform()->SetLocalEulerAngles({0, 0, dir * 90.0f});
     Picture(arrow, "arrow", Color(1, 1, 1, 0.95f));
   }
-  RectTransform* slide = Centred("Slide", hint->transform(), {-100, 0}, {40, 210});
+  RectTransform* slide = Centred("Slide", hint->transform(), {-140, 0}, {36, 180});
   Picture(slide, "rounded", Color(1, 1, 1, 0.45f));
   // The fingertip, a little left of the picture's middle, rides the slide.
-  RectTransform* finger = Centred("Finger", hint->transform(), {-96, 40}, {150, 150});
+  RectTransform* finger = Centred("Finger", hint->transform(), {-136, 30}, {120, 120});
   Picture(finger, "hand", kWhite);
-  Tweens::LocalMoveY(finger->transform(), -60.0f, 0.7f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
-  Label(Rt("Text", hint->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {85, 0}, {220, 300}), "DRAG\nUP OR\nDOWN", 56,
+  Tweens::LocalMoveY(finger->transform(), -30.0f, 0.7f)->SetEase(Ease::InOutQuad)->SetLoops(-1, LoopType::Yoyo);
+  Label(Rt("Text", hint->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {95, 0}, {280, 300}), "DRAG\nUP OR\nDOWN", 56,
         kWhite);
   hint->gameObject()->SetActive(false);
 

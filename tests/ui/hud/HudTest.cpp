@@ -337,19 +337,64 @@ struct HintShapeCase {
   float drag;  // screen pixels, up (positive) or down, before the finger lifts
 };
 
-class DragHintPlaceTest : public HudTest, public ::testing::WithParamInterface<HintShapeCase> {};
+class DragHintPlaceTest : public HudTest, public ::testing::WithParamInterface<HintShapeCase> {
+ protected:
+  // Where the body is drawn on the screen now, in screen pixels.
+  static Rect BodyOnScreen(Player* body) {
+    Camera* camera = Camera::main();
+    Rect seen;
+    bool any = false;
+    for (MeshRenderer* r : body->gameObject()->GetComponentsInChildren<MeshRenderer>(false)) {
+      const Bounds b = r->bounds();
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p(corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                        corner & 4 ? b.max().z : b.min().z);
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        seen = any ? Rect::MinMaxRect(Mathf::Min(seen.xMin(), s.x), Mathf::Min(seen.yMin(), s.y),
+                                      Mathf::Max(seen.xMax(), s.x), Mathf::Max(seen.yMax(), s.y))
+                   : Rect(s.x, s.y, 0.0f, 0.0f);
+        any = true;
+      }
+    }
+    EXPECT_TRUE(any) << "the body draws nothing";
+    return seen;
+  }
+  // Frames for `seconds`; counts those in which the shown hint covers the body.
+  int Watch(Player* body, float seconds) {
+    GameObject* hint = MainPanel::Instance->dragHint.get();
+    int covered = 0;
+    for (float t = 0.0f; t < seconds; t += kFrame) {
+      Frames(1);
+      // A body dropping through a gap sinks out of the track's view: only a body on the track counts.
+      if (!hint->activeInHierarchy() || body->transform()->position().y < -0.05f) continue;
+      ++shown;
+      const Rect place = hint->GetComponent<RectTransform>()->screenRect();
+      const Rect seen = BodyOnScreen(body);
+      if (place.Overlaps(seen)) {
+        if (covered++ == 0) {
+          ADD_FAILURE() << "the hint at " << place.x << "," << place.y << " " << place.width << "x" << place.height
+                        << " covers the body at " << seen.x << "," << seen.y << " " << seen.width << "x"
+                        << seen.height;
+        }
+      }
+    }
+    return covered;
+  }
+  int shown = 0;  // frames in which the hint was up
+};
 
-// The drag hint shows beside the running body, whatever shape the last drag
-// left it in, and never over it.
+// The drag hint shows beside the running body, from the run's first moment
+// while the camera swings in behind it, through the knocks of walls, and
+// whatever shape the last drag left it in: it never covers the body.
 TEST_P(DragHintPlaceTest, TheHintLeavesTheBodyInSight) {
   const HintShapeCase& c = GetParam();
   PlayerPrefs::DeleteKey(Const::DRAG_HINT_WALLS);
   StartScene(1);
   TapAt(Panel("StartPanel")->transform()->Find("TapArea")->gameObject()->GetComponent<RectTransform>());
-  Run(2.0f);  // the hop onto the track, and the camera behind the body
-  ASSERT_TRUE(gc->hasStart);
   Player* body = gc->playerCtrl->curPlayer.get();
-  body->canMove = false;  // kept clear of walls and gaps while we look
+  for (int frame = 0; frame < 600 && !gc->hasStart; ++frame) Frames(1);
+  ASSERT_TRUE(gc->hasStart);
+  int covered = Watch(body, 2.0f);
   if (c.drag != 0.0f) {
     const Vector2 from(540.0f, 900.0f);
     Input::InjectPointerDown(from);
@@ -359,33 +404,12 @@ TEST_P(DragHintPlaceTest, TheHintLeavesTheBodyInSight) {
       Frames(1);
     }
     Input::InjectPointerUp(from + Vector2(0.0f, c.drag));
+    Frames(1);
+    EXPECT_GT(Mathf::Abs(body->transform()->localScale().y - 1.0f), 0.2f) << "shaped";
+    covered += Watch(body, 1.0f);
   }
-  Frames(3);
-  if (c.drag != 0.0f) {
-    ASSERT_GT(Mathf::Abs(body->transform()->localScale().y - 1.0f), 0.2f) << "shaped";
-  }
-  GameObject* hint = MainPanel::Instance->dragHint.get();
-  ASSERT_TRUE(hint->activeInHierarchy());
-  Camera* camera = Camera::main();
-  Rect seen;
-  bool any = false;
-  for (MeshRenderer* r : body->gameObject()->GetComponentsInChildren<MeshRenderer>(false)) {
-    const Bounds b = r->bounds();
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 p(corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
-                      corner & 4 ? b.max().z : b.min().z);
-      const Vector3 s = camera->WorldToScreenPoint(p);
-      seen = any ? Rect::MinMaxRect(Mathf::Min(seen.xMin(), s.x), Mathf::Min(seen.yMin(), s.y),
-                                    Mathf::Max(seen.xMax(), s.x), Mathf::Max(seen.yMax(), s.y))
-                 : Rect(s.x, s.y, 0.0f, 0.0f);
-      any = true;
-    }
-  }
-  ASSERT_TRUE(any);
-  const Rect place = hint->GetComponent<RectTransform>()->screenRect();
-  EXPECT_FALSE(place.Overlaps(seen)) << "the hint at " << place.x << "," << place.y << " " << place.width << "x"
-                                     << place.height << " covers the body at " << seen.x << "," << seen.y << " "
-                                     << seen.width << "x" << seen.height;
+  EXPECT_GT(shown, 60) << "the hint was up";
+  EXPECT_EQ(covered, 0) << "frames with the body under the hint";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DragHintPlaceTest,
