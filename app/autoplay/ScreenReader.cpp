@@ -157,7 +157,7 @@ std::optional<SeenButton> ScreenReader::ButtonContaining(std::string_view panel,
   return found.front();
 }
 
-bool ScreenReader::FullScreenAdUp() { return sdk::AdOverlay::Current().fullScreen != sdk::AdOverlay::FullScreen::None; }
+bool ScreenReader::FullScreenAdUp() { return sdk::AdOverlay::FullScreenUp(); }
 
 std::optional<Vector2> ScreenReader::AdCloseSpot() {
   sdk::AdOverlay::View view = sdk::AdOverlay::Current();
