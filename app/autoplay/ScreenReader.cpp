@@ -204,7 +204,12 @@ class GroundMemory {
   bool GroundAt(Vector3 origin, int mask) {
     const int64_t x = std::lround(origin.x / kGrid), y = std::lround(origin.y / kHeightGrid), z = std::lround(origin.z / kGrid);
     const double now = Time::time;
-    std::erase_if(seen_, [&](const Spot& s) { return now - s.when > kKeepSeconds || now < s.when || s.mask != mask; });
+    // What is forgotten changes only with the time or the mask: once a frame.
+    if (now != prunedAt_ || mask != prunedMask_) {
+      std::erase_if(seen_, [&](const Spot& s) { return now - s.when > kKeepSeconds || now < s.when || s.mask != mask; });
+      prunedAt_ = now;
+      prunedMask_ = mask;
+    }
     for (const Spot& s : seen_) {
       if (s.x == x && s.y == y && s.z == z) return s.ground;
     }
@@ -222,6 +227,8 @@ class GroundMemory {
     bool ground;
   };
   std::vector<Spot> seen_;
+  double prunedAt_ = -1.0;
+  int prunedMask_ = 0;
 };
 
 }  // namespace
