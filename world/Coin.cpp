@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 
@@ -10,6 +12,7 @@ void Coin::Awake() {
   if (Transform* model = transform()->Find(kModelName)) {
     model_ = model;
     modelRest_ = model->localRotation();
+    picture_ = model->gameObject()->GetComponent<Renderer>();
   }
   if (transform()->childCount() == 0) return;
   if (auto* c = transform()->GetChild(0)->gameObject()->GetComponent<Collider>()) c->SetIsTrigger(true);
@@ -35,11 +38,17 @@ LastTurn lastTurn;
 
 }  // namespace
 
-// Against a positive yaw, 90 degrees a second.
+// Against a positive yaw, 90 degrees a second. Only the picture turns, and
+// only while a camera saw it in the last frame drawn: the angle follows the
+// clock, so a coin that comes into view turns with the others.
 void Coin::Update() {
   const float step = -90.0f * Time::deltaTime;
   if (Transform* model = model_.get()) {
-    spin_ = Mathf::Repeat(spin_ + step, 360.0f);
+    // Headless, nothing is drawn: no camera sees a coin.
+    if (!RenderSystem::lastFrameListedScene()) return;
+    const Renderer* picture = picture_.get();
+    if (picture != nullptr && !picture->isVisible()) return;
+    spin_ = Mathf::Repeat(static_cast<float>(-90.0 * Time::time), 360.0f);
     model->SetLocalRotation(lastTurn.For(spin_, modelRest_));
     return;
   }

@@ -6,6 +6,10 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Quaternion.h"
 
+namespace engine {
+class Renderer;
+}
+
 class Coin : public engine::Component {
  public:
   static constexpr const char* kModelName = "CoinModel";
@@ -15,6 +19,7 @@ class Coin : public engine::Component {
 
  private:
   engine::Handle<engine::Transform> model_;
+  engine::Handle<engine::Renderer> picture_;  // the model's: a coin nobody sees need not turn
   engine::Quaternion modelRest_ = engine::Quaternion::identity();
   float spin_ = 0.0f;  // degrees about the pickup's vertical axis
 };

@@ -15,9 +15,15 @@ using namespace engine;
 namespace autoplay {
 
 void Play::Look() {
-  for (const char* name : kPanels) {
-    Seen& seen = panels_[name];
-    bool shown = ScreenReader::PanelShown(name);
+  GameObject* canvas = ScreenReader::Canvas();
+  for (size_t i = 0; i < std::size(kPanels); ++i) {
+    GameObject* panel = canvas != nullptr ? panelObjects_[i].get() : nullptr;
+    if (canvas != nullptr && (panel == nullptr || panel->parentObject() != canvas)) {
+      panel = ScreenReader::Panel(kPanels[i]);
+      panelObjects_[i] = panel;
+    }
+    const bool shown = panel != nullptr && panel->activeInHierarchy();
+    Seen& seen = panels_[i];
     if (shown && seen.since < 0.0) {
       seen.since = now;
       ++seen.count;
@@ -27,19 +33,26 @@ void Play::Look() {
   }
 }
 
+int Play::IndexOf(std::string_view panel) {
+  for (size_t i = 0; i < std::size(kPanels); ++i) {
+    if (panel == kPanels[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 double Play::ShownFor(std::string_view panel) const {
-  auto it = panels_.find(panel);
-  return it == panels_.end() || it->second.since < 0.0 ? -1.0 : now - it->second.since;
+  const int i = IndexOf(panel);
+  return i < 0 || panels_[static_cast<size_t>(i)].since < 0.0 ? -1.0 : now - panels_[static_cast<size_t>(i)].since;
 }
 
 int Play::Showings(std::string_view panel) const {
-  auto it = panels_.find(panel);
-  return it == panels_.end() ? 0 : it->second.count;
+  const int i = IndexOf(panel);
+  return i < 0 ? 0 : panels_[static_cast<size_t>(i)].count;
 }
 
 std::string_view Play::Top() const {
-  for (const char* name : kPanels) {
-    if (ShownFor(name) >= 0.0) return name;
+  for (size_t i = 0; i < std::size(kPanels); ++i) {
+    if (panels_[i].since >= 0.0) return kPanels[i];
   }
   return {};
 }

@@ -48,10 +48,52 @@ GameObject* ClickTarget(GameObject* o) {
   return nullptr;
 }
 
-void Collect(const GameObject* o, std::vector<engine::Button*>& out) {
+// The buttons under `o` on objects whose name `wanted` accepts, in the
+// order of the hierarchy. Names are looked at first: a search for one button
+// need not look into every object's components.
+template <typename Wanted>
+void Collect(const GameObject* o, const Wanted& wanted, std::vector<engine::Button*>& out) {
   if (!o->activeInHierarchy()) return;
-  for (engine::Button* b : o->GetComponents<engine::Button>()) out.push_back(b);
-  for (const auto& child : o->children()) Collect(child.get(), out);
+  if (wanted(o->name())) {
+    for (engine::Button* b : o->GetComponents<engine::Button>()) out.push_back(b);
+  }
+  for (const auto& child : o->children()) Collect(child.get(), wanted, out);
+}
+
+// Where a tap would press `b` now, if anywhere: the centre first; a label
+// lying over it may leave another part open.
+std::optional<SeenButton> TapSpot(engine::Button* b) {
+  if (!b->IsInteractable()) return std::nullopt;
+  auto* rt = b->gameObject()->GetComponent<RectTransform>();
+  if (rt == nullptr) return std::nullopt;
+  const Vector2 centre = EventSystem::ScreenPositionOf(rt);
+  const Rect box = rt->screenRect();
+  for (float fy : {0.5f, 0.25f, 0.75f}) {
+    for (float fx : {0.5f, 0.25f, 0.75f}) {
+      Vector2 at = (fx == 0.5f && fy == 0.5f) ? centre : Vector2(box.x + box.width * fx, box.y + box.height * fy);
+      Graphic* hit = EventSystem::Raycast(at);
+      if (hit != nullptr && ClickTarget(hit->gameObject()) == b->gameObject()) {
+        return SeenButton{b, b->gameObject()->name(), at};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+template <typename Wanted>
+std::vector<SeenButton> Tappable(const GameObject* root, const Wanted& wanted, bool firstOnly) {
+  std::vector<SeenButton> out;
+  if (root == nullptr || ScreenReader::FullScreenAdUp()) return out;
+  UISystem::EnsureLayout();
+  std::vector<engine::Button*> buttons;
+  Collect(root, wanted, buttons);
+  for (engine::Button* b : buttons) {
+    if (std::optional<SeenButton> seen = TapSpot(b)) {
+      out.push_back(std::move(*seen));
+      if (firstOnly) break;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -96,55 +138,26 @@ bool ScreenReader::PanelShown(std::string_view name) {
 }
 
 std::vector<SeenButton> ScreenReader::TappableButtons(const GameObject* root) {
-  std::vector<SeenButton> out;
-  if (root == nullptr || FullScreenAdUp()) return out;
-  UISystem::EnsureLayout();
-  std::vector<engine::Button*> buttons;
-  Collect(root, buttons);
-  for (engine::Button* b : buttons) {
-    if (!b->IsInteractable()) continue;
-    auto* rt = b->gameObject()->GetComponent<RectTransform>();
-    if (rt == nullptr) continue;
-    // The centre first; a label lying over it may leave another part open.
-    const Vector2 centre = EventSystem::ScreenPositionOf(rt);
-    const Rect box = rt->screenRect();
-    const float fx[] = {0.5f, 0.25f, 0.75f};
-    for (float fy : {0.5f, 0.25f, 0.75f}) {
-      bool found = false;
-      for (float f : fx) {
-        Vector2 at = (f == 0.5f && fy == 0.5f) ? centre : Vector2(box.x + box.width * f, box.y + box.height * fy);
-        Graphic* hit = EventSystem::Raycast(at);
-        if (hit != nullptr && ClickTarget(hit->gameObject()) == b->gameObject()) {
-          out.push_back({b, b->gameObject()->name(), at});
-          found = true;
-          break;
-        }
-      }
-      if (found) break;
-    }
-  }
-  return out;
+  return Tappable(root, [](std::string_view) { return true; }, false);
 }
 
 std::optional<SeenButton> ScreenReader::Button(std::string_view panel, std::string_view name) {
   GameObject* p = Panel(panel);
   if (p == nullptr || !p->activeInHierarchy()) return std::nullopt;
-  for (const SeenButton& b : TappableButtons(p)) {
-    if (SameName(b.name, name)) return b;
-  }
-  return std::nullopt;
+  std::vector<SeenButton> found = Tappable(p, [name](std::string_view n) { return SameName(n, name); }, true);
+  if (found.empty()) return std::nullopt;
+  return found.front();
 }
 
 std::optional<SeenButton> ScreenReader::ButtonContaining(std::string_view panel, std::string_view part) {
   GameObject* p = Panel(panel);
   if (p == nullptr || !p->activeInHierarchy()) return std::nullopt;
-  for (const SeenButton& b : TappableButtons(p)) {
-    if (Contains(b.name, part)) return b;
-  }
-  return std::nullopt;
+  std::vector<SeenButton> found = Tappable(p, [part](std::string_view n) { return Contains(n, part); }, true);
+  if (found.empty()) return std::nullopt;
+  return found.front();
 }
 
-bool ScreenReader::FullScreenAdUp() { return sdk::AdOverlay::Current().fullScreen != sdk::AdOverlay::FullScreen::None; }
+bool ScreenReader::FullScreenAdUp() { return sdk::AdOverlay::FullScreenUp(); }
 
 std::optional<Vector2> ScreenReader::AdCloseSpot() {
   sdk::AdOverlay::View view = sdk::AdOverlay::Current();

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Vector3.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <random>
@@ -60,7 +61,11 @@ class Play {
     double since = -1.0;
     int count = 0;
   };
-  std::map<std::string, Seen, std::less<>> panels_;
+  // The panel's index in kPanels, or -1.
+  static int IndexOf(std::string_view panel);
+  std::array<Seen, std::size(kPanels)> panels_{};
+  // Where each panel was last found: panels stay where they are.
+  std::array<engine::Handle<engine::GameObject>, std::size(kPanels)> panelObjects_;
   double lastTap_ = -1e9;
   double closeSeen_ = -1.0;
 };

@@ -21,7 +21,7 @@ Engine::Engine() { MainThread::BindToCurrentThread(); }
 // ---- hooks ----
 
 int Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
-  Hook h{++lastHookId_, phase, order, std::move(fn)};
+  Hook h{++lastHookId_, phase, order, std::make_shared<const std::function<void()>>(std::move(fn))};
   auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
     if (a.phase != b.phase) return a.phase < b.phase;
     return a.order < b.order;
@@ -35,21 +35,22 @@ void Engine::RemoveHook(int id) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  // Hooks may add hooks; walk a copy of this phase's entries.
-  std::vector<std::function<void()>*> now;
-  for (Hook& h : hooks_) {
-    if (h.phase == phase) now.push_back(&h.fn);
+  // Hooks may add and remove hooks: the phase runs the ones it began with.
+  if (hookRuns_.size() <= hookDepth_) hookRuns_.emplace_back();
+  std::vector<HookFn>& now = hookRuns_[hookDepth_];
+  for (const Hook& h : hooks_) {
+    if (h.phase == phase) now.push_back(h.fn);
   }
-  if (now.empty()) return;
-  if (now.size() == 1) {
-    std::function<void()> fn = *now.front();
-    fn();
-    return;
-  }
-  std::vector<std::function<void()>> copies;
-  copies.reserve(now.size());
-  for (auto* f : now) copies.push_back(*f);
-  for (auto& f : copies) f();
+  struct Nesting {
+    size_t& depth;
+    std::vector<HookFn>& run;
+    Nesting(size_t& d, std::vector<HookFn>& r) : depth(d), run(r) { ++depth; }
+    ~Nesting() {
+      run.clear();
+      --depth;
+    }
+  } nesting(hookDepth_, now);
+  for (const HookFn& fn : now) (*fn)();
 }
 
 // ---- the frame ----

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -71,11 +72,12 @@ class Engine {
 
  private:
   Engine();
+  using HookFn = std::shared_ptr<const std::function<void()>>;
   struct Hook {
     int id;
     FramePhase phase;
     int order;
-    std::function<void()> fn;
+    HookFn fn;  // shared, so that a phase under way keeps a removed hook alive
   };
   struct RoutineEntry {
     int id;
@@ -108,6 +110,10 @@ class Engine {
 
   std::vector<Hook> hooks_;
   int lastHookId_ = 0;
+  // The hooks of each phase under way (a hook may run a phase of its own),
+  // kept between frames so that running them allocates nothing.
+  std::deque<std::vector<HookFn>> hookRuns_;  // a deque: growing keeps the outer ones in place
+  size_t hookDepth_ = 0;
   ComponentList lists_[kListKinds];
   std::vector<Component*> scratch_;
   std::vector<HandleBase> startQueue_;

@@ -378,6 +378,102 @@ namespace {
 // Ray casts with no length limit still need an end point.
 constexpr float kLongestRay = 1.0e5f;
 
+// Where the segment from -> to (in the box's own space) enters a box of
+// these half extents, as a fraction of its length, and the face's outward
+// normal. None when it misses, or starts inside as Bullet's own test has it.
+bool SegmentEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& fraction,
+                      btVector3& normal) {
+  const btVector3 d = to - from;
+  btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < SIMD_EPSILON) {
+      if (btFabs(from[i]) > half[i]) return false;
+      continue;
+    }
+    btScalar near = (-half[i] - from[i]) / d[i], far = (half[i] - from[i]) / d[i];
+    if (near > far) std::swap(near, far);
+    if (near > enter) {
+      enter = near;
+      axis = i;
+    }
+    leave = std::min(leave, far);
+    if (enter > leave) return false;
+  }
+  if (axis < 0 || enter <= 0.0f || enter > 1.0f) return false;
+  fraction = enter;
+  normal.setZero();
+  normal[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+  return true;
+}
+
+// Bullet meets a ray with a box through a general convex cast. Nearly all
+// that the game's rays meet are boxes, standing alone or as a body's parts,
+// and a slab test answers those for a small part of the cost; any other shape
+// goes to Bullet's own test.
+class RayWalk final : public btBroadphaseRayCallback {
+ public:
+  RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : from_(from), to_(to), result_(result) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == 0.0f) return false;  // an answer that cannot get nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      Box(object, static_cast<const btBoxShape*>(shape), pose, nullptr);
+      return true;
+    }
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      bool boxes = true;
+      for (int i = 0; i < compound->getNumChildShapes() && boxes; ++i) {
+        boxes = compound->getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE;
+      }
+      if (boxes) {
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+          btCollisionWorld::LocalShapeInfo part{-1, i};
+          Box(object, static_cast<const btBoxShape*>(compound->getChildShape(i)), pose * compound->getChildTransform(i),
+              &part);
+        }
+        return true;
+      }
+    }
+    btTransform from, to;
+    from.setIdentity();
+    from.setOrigin(from_);
+    to.setIdentity();
+    to.setOrigin(to_);
+    btCollisionWorld::rayTestSingle(from, to, object, shape, pose, result_);
+    return true;
+  }
+
+ private:
+  void Box(const btCollisionObject* object, const btBoxShape* box, const btTransform& pose,
+           btCollisionWorld::LocalShapeInfo* part) {
+    const btTransform inverse = pose.inverse();
+    btScalar fraction = 0.0f;
+    btVector3 normal;
+    if (!SegmentEntersBox(inverse * from_, inverse * to_, box->getHalfExtentsWithMargin(), fraction, normal)) return;
+    if (fraction >= result_.m_closestHitFraction) return;
+    btCollisionWorld::LocalRayResult hit(object, part, pose.getBasis() * normal, fraction);
+    result_.addSingleResult(hit, true);
+  }
+
+  btVector3 from_, to_;
+  btCollisionWorld::RayResultCallback& result_;
+};
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -393,6 +489,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const PhysicsWorld* world = nullptr;
     uint32_t mask = 0;
     bool hitTriggers = true;
+    bool anyHit = false;  // only whether something is there: the first hit ends the walk
     Collider* collider = nullptr;
     btVector3 normal;
 
@@ -418,7 +515,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
       collider = c;
       normal = normalInWorldSpace ? r.m_hitNormalLocal
                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      return r.m_hitFraction;
+      if (anyHit) m_closestHitFraction = 0.0f;
+      return m_closestHitFraction;
     }
   };
 
@@ -426,8 +524,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
   cb.world = this;
   cb.mask = static_cast<uint32_t>(layerMask);
   cb.hitTriggers = hitTriggers;
+  cb.anyHit = hit == nullptr;
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  world_->rayTest(from, to, cb);
+  RayWalk walk(from, to, cb);
+  world_->getBroadphase()->rayTest(from, to, walk);
   if (cb.collider == nullptr) return false;
   if (hit != nullptr) {
     hit->collider = cb.collider;

@@ -309,6 +309,9 @@ void PhysicsWorld2D::SyncTransforms() {
 }
 
 void PhysicsWorld2D::Step(float dt) {
+  // Walls alone never move nor meet: a world without bodies has nothing to
+  // step (the walls are placed when bodies come).
+  if (bodies_.empty()) return;
   SyncTransforms();
   world_->Step(dt, 8, 3);
   for (Body2DState* b : bodies_) {

@@ -10,9 +10,13 @@ namespace engine {
 PrefStore::PrefStore(std::filesystem::path file, std::unique_ptr<Worker> worker)
     : file_(std::move(file)), clock_([] { return std::chrono::steady_clock::now(); }), worker_(std::move(worker)) {}
 
-PrefStore::~PrefStore() { worker_->WaitIdle(); }
+PrefStore::~PrefStore() {
+  HandOver(true);
+  worker_->WaitIdle();
+}
 
 void PrefStore::Load() {
+  HandOver(true);
   worker_->WaitIdle();
   Collect();
   values_.clear();
@@ -153,12 +157,30 @@ bool PrefStore::TextForDisk(std::string& text, std::string& error) {
 
 bool PrefStore::Queue(Retry retry) {
   Collect();
-  if (!dirty_) return true;
+  if (!dirty_ && !held_) return true;
   if (protectFile_) return false;
   if (retry == Retry::Throttled && hasFailed_ && clock_() - lastFailure_ < kRetryInterval) return false;
+  if (dirty_) {
+    held_ = true;
+    dirty_ = false;
+  }
+  return HandOver(false);
+}
+
+bool PrefStore::HandOver(bool now) {
+  if (!held_ || protectFile_) return true;
+  bool rides = false;  // a write job is posted and has not taken its snapshot yet
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rides = jobPosted_ && waiting_ != taken_;
+  }
+  const auto time = clock_();
+  if (!now && !rides && everHanded_ && time - lastHanded_ < kMinWriteSpacing) return true;
 
   std::string text, error;
+  held_ = false;
   if (!TextForDisk(text, error)) {
+    dirty_ = true;
     NoteFailure(error);
     return false;
   }
@@ -172,18 +194,23 @@ bool PrefStore::Queue(Retry retry) {
     jobPosted_ = true;
   }
   if (post) worker_->Post([this] { WriteWaiting(); });
-  dirty_ = false;
+  if (!rides) {
+    everHanded_ = true;
+    lastHanded_ = time;
+  }
   return true;
 }
 
 bool PrefStore::Flush(Retry retry) {
-  const bool queued = Queue(retry);
+  bool queued = Queue(retry);
+  if (queued) queued = HandOver(true);
   worker_->WaitIdle();
   Collect();
   return queued && !dirty_;
 }
 
 void PrefStore::WaitForWriter() {
+  HandOver(true);
   worker_->WaitIdle();
   Collect();
 }

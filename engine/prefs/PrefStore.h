@@ -27,6 +27,11 @@ class PrefStore {
   // How long a failed save waits before the next attempt, so a read-only
   // disk does not cost a write every frame.
   static constexpr std::chrono::milliseconds kRetryInterval{1000};
+  // At most one new write per this span; what changes meanwhile is held and
+  // goes out with the next one. A player's saves come seconds apart; only a
+  // run faster than real time (headless) saves more often, and its disk is
+  // spared writes nobody would miss. Flush and the writer's wait never hold.
+  static constexpr std::chrono::milliseconds kMinWriteSpacing{20};
 
   enum class Retry { Throttled, Now };
 
@@ -52,16 +57,18 @@ class PrefStore {
   // Changed since the last save was queued (or since a queued one failed).
   bool dirty() const { return dirty_; }
 
-  // If dirty, hands a copy to the writer and returns without waiting. False
-  // when a save was due and could not be queued (the retry wait after a
-  // failure, or a file that must not be written over). Failures of earlier
-  // saves are picked up here and make the store dirty again.
+  // If dirty, queues a save and returns without waiting: a copy goes to the
+  // writer now, or, when the last write began less than kMinWriteSpacing ago
+  // and the writer has nothing waiting, with a later call (the game calls this
+  // every frame). False when a save was due and could not be queued (the retry
+  // wait after a failure, or a file that must not be written over). Failures
+  // of earlier saves are picked up here and make the store dirty again.
   bool Queue(Retry retry = Retry::Throttled);
   // Queues as above and waits until the writer is done. Returns false when a
   // save was due and did not happen; the store then stays dirty. `Retry::Now`
   // skips the wait after a failure (pause and quit may be the last chance).
   bool Flush(Retry retry = Retry::Throttled);
-  // Waits for the writer without queueing anything.
+  // Waits until what was queued is written, without queueing anything new.
   void WaitForWriter();
 
   const std::filesystem::path& path() const { return file_; }
@@ -74,6 +81,9 @@ class PrefStore {
   // Game thread: takes in what the writer finished.
   void Collect();
   void NoteFailure(const std::string& error);
+  // Gives the writer the newest state if a save is held, at once when `now`
+  // or when it costs no extra write, else once the spacing has passed.
+  bool HandOver(bool now);
   // The text to write; drops keys nobody asked for when it would not fit.
   bool TextForDisk(std::string& text, std::string& error);
   // Writer: writes the newest snapshot until none is waiting.
@@ -91,6 +101,10 @@ class PrefStore {
   bool droppedLogged_ = false;
   std::chrono::steady_clock::time_point lastFailure_{};
   Clock clock_;
+  // A save was queued but not yet handed to the writer (see kMinWriteSpacing).
+  bool held_ = false;
+  bool everHanded_ = false;
+  std::chrono::steady_clock::time_point lastHanded_{};
   uint64_t queued_ = 0;   // snapshots handed to the writer
   uint64_t collected_ = 0;
 

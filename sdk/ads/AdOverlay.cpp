@@ -63,6 +63,8 @@ engine::Rect AdOverlay::CloseButtonRect() {
   return {static_cast<float>(engine::Screen::width) - m - s, static_cast<float>(engine::Screen::height) - m - s, s, s};
 }
 
+bool AdOverlay::FullScreenUp() { return LocalAdNetwork::Instance().FullScreenShown(); }
+
 AdOverlay::View AdOverlay::Current() {
   LocalAdNetwork& network = LocalAdNetwork::Instance();
   View v;

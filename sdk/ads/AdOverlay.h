@@ -43,6 +43,8 @@ class AdOverlay {
   };
 
   static View Current();
+  // Whether Current() would show a full-screen ad; cheap enough for every frame.
+  static bool FullScreenUp();
 
   // A tap at `screenPos`: the close button closes the full-screen ad, the
   // creative follows the ad, a banner is clicked. Returns true when an ad

@@ -573,6 +573,11 @@ std::optional<LocalAdNetwork::FullScreenAd> LocalAdNetwork::FullScreen() const {
   return presentation_->ad;
 }
 
+bool LocalAdNetwork::FullScreenShown() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return presentation_.has_value();
+}
+
 // ---- the engine ----
 
 void LocalAdNetwork::EnsureEngineHooks() {

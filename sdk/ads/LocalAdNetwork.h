@@ -140,6 +140,8 @@ class LocalAdNetwork {
   };
   std::vector<BannerOnScreen> VisibleBanners() const;
   std::optional<FullScreenAd> FullScreen() const;
+  // Whether a full-screen ad is up, without copying it.
+  bool FullScreenShown() const;
   // The close button: false when nothing closable is up.
   bool CloseFullScreen();
   // A tap on the creative itself: the user follows the ad.

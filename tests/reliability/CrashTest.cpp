@@ -130,6 +130,9 @@ TEST(Crash, KilledAtRandomTheSaveStaysWhole) {
 
 // What a video paid for is on disk at once: a kill soon after the reward, long
 // before the next level ends (the next save there once was), finds it saved.
+// The game runs hundreds of times faster than real time and the autoplayer
+// may spend the coins within milliseconds, so the kill comes the moment the
+// reward is seen on disk (or the level is seen to end without it).
 TEST(Crash, KilledAfterAVideoRewardTheRewardIsSaved) {
   TempFolder root("reward");
   const fs::path data = root.path() / "data";
@@ -148,13 +151,23 @@ TEST(Crash, KilledAfterAVideoRewardTheRewardIsSaved) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  // A few frames for the writer, far less than a level.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  int coins = -1, level = -1;
+  const bool granted = !line.empty() && std::sscanf(line.c_str(), "%d coins, level %d", &coins, &level) == 2;
+  // Far less than a level lasts, even on a slow machine.
+  const auto writerLimit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (granted && std::chrono::steady_clock::now() < writerLimit) {
+    ReadResult seen = engine::prefs_file::Read(data / "prefs.json");
+    if (seen.status == ReadResult::Status::Ok && seen.values.contains("PLAYER_CURLEVEL")) {
+      const int savedLevel = seen.values.at("PLAYER_CURLEVEL");
+      const int savedCoins = seen.values.contains("PLAYER_COIN") ? seen.values.at("PLAYER_COIN") : 0;
+      if (savedLevel > level || savedCoins >= coins) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ::kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   ASSERT_FALSE(line.empty()) << "no video reward within two minutes: " << ReadFile(root.path() / "child" / "stderr");
-  int coins = -1, level = -1;
-  ASSERT_EQ(std::sscanf(line.c_str(), "%d coins, level %d", &coins, &level), 2) << line;
+  ASSERT_TRUE(granted) << line;
 
   ReadResult read = engine::prefs_file::Read(data / "prefs.json");
   ASSERT_EQ(read.status, ReadResult::Status::Ok) << read.reason;

@@ -2,6 +2,8 @@
 // by stands still (the physics need not move it every step).
 #include "tests/support/GameSceneTest.h"
 
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "world/Coin.h"
 
@@ -18,6 +20,7 @@ TEST_F(CoinTest, ACoinsPictureSpinsWhileItsTriggerStandsStill) {
   ASSERT_NE(trigger, nullptr);
   ASSERT_NE(model, nullptr);
   ASSERT_NE(trigger->gameObject()->GetComponent<Collider>(), nullptr);
+  Run(0.1f);  // seen by the camera from here on
   const uint32_t triggerMoves = trigger->changeCount();
   const Quaternion before = model->rotation();
   Run(0.5f);
@@ -29,3 +32,29 @@ TEST_F(CoinTest, ACoinsPictureSpinsWhileItsTriggerStandsStill) {
   EXPECT_NEAR(Vector3::Dot(axis, up), 0.0f, 1e-3f);
   EXPECT_NEAR(Quaternion::Angle(before, model->rotation()), 45.0f, 1.0f);
 }
+
+// A coin no camera sees keeps its picture still, and turns with the others
+// again once seen.
+TEST_F(CoinTest, ACoinOutOfSightDoesNotTurn) {
+  StartScene(2);
+  Coin* coin = gc->transform()->Find("LevelBuilder")->gameObject()->GetComponentInChildren<Coin>();
+  ASSERT_NE(coin, nullptr);
+  Transform* model = coin->transform()->Find(Coin::kModelName);
+  ASSERT_NE(model, nullptr);
+  const Vector3 home = coin->transform()->position();
+  coin->transform()->SetPosition(home + Vector3(0.0f, -500.0f, 0.0f));
+  Run(0.1f);
+  const uint32_t still = model->changeCount();
+  Run(0.5f);
+  EXPECT_EQ(model->changeCount(), still) << "an unseen coin turned";
+
+  coin->transform()->SetPosition(home);
+  Run(0.1f);
+  EXPECT_NE(model->changeCount(), still);
+  // The same angle as a coin that was seen all along.
+  const float expected = Mathf::Repeat(static_cast<float>(-90.0 * Time::time), 360.0f);
+  const Quaternion rest = Quaternion::Euler(90.0f, 0.0f, 0.0f);
+  EXPECT_NEAR(Quaternion::Angle(model->localRotation(), Quaternion::AngleAxis(expected, Vector3::up()) * rest), 0.0f,
+              0.5f);
+}
+

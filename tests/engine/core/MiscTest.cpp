@@ -129,6 +129,28 @@ TEST_F(CoreTest, SuspendedFramesFreezeScaledTimeButRunOverlayHooks) {
   Engine::Instance().RemoveHook(b);
 }
 
+// A phase runs the hooks it began with: one may remove itself or a later one
+// (that one still runs this time), or add one (it runs from the next frame).
+TEST_F(CoreTest, HooksChangedWhileTheirPhaseRunsTakeEffectNextFrame) {
+  Engine& e = Engine::Instance();
+  std::vector<std::string> ran;
+  int self = 0, later = 0, added = 0;
+  const std::string tag(200, 's');  // a capture too big to live inside the function object
+  self = e.AddHook(FramePhase::Overlay, [&, tag] {
+    ran.push_back(tag.substr(0, 4) == "ssss" ? "self" : "broken");
+    e.RemoveHook(self);
+    e.RemoveHook(later);
+    added = e.AddHook(FramePhase::Overlay, [&] { ran.push_back("added"); }, 10);
+  }, 1);
+  later = e.AddHook(FramePhase::Overlay, [&] { ran.push_back("later"); }, 2);
+  Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"self", "later"}));
+  ran.clear();
+  Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"added"}));
+  e.RemoveHook(added);
+}
+
 TEST_F(CoreTest, PausingFromInsideAnUpdateLeavesTheFrameIntact) {
   struct Counter : Component {
     int updates = 0;

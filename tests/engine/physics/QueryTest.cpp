@@ -115,3 +115,69 @@ TEST_F(PhysicsTest, RaySeesMovesNotYetStepped) {
     EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
   }
 }
+
+namespace {
+
+struct ShapeRayCase {
+  const char* name;
+  Vector3 origin, direction;
+  const char* expected;  // the collider's object, nullptr: no hit
+  float distance;
+  Vector3 normal;
+};
+
+class ShapeRayTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeRayCase> {};
+
+}  // namespace
+
+// A 2x1x4 slab turned 90 degrees about y at x = 10 (so 4 wide along x, from 8
+// to 12, and 2 deep along z) under a parent scaled 1.5 in y (1.5 tall, top at
+// 0.75); and a body at z = 20 made of two parts: a box at its centre and a
+// second one 3 above it.
+TEST_P(ShapeRayTest, RaysMeetTurnedScaledBoxesAndTheRightPartOfABody) {
+  const ShapeRayCase& c = GetParam();
+  GameObject* scaled = GameObject::Create("scaled");
+  scaled->transform()->SetLocalScale({1.0f, 1.5f, 1.0f});
+  BoxCollider* slab = Box("slab", {10, 0, 0}, {2, 1, 4});
+  slab->transform()->SetParent(scaled->transform());
+  slab->transform()->SetLocalScale(Vector3::one());  // the parent's scale now reaches it
+  slab->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+  BoxCollider* lower = Box("lower", {0, 0, 20});
+  Body(lower, false);
+  GameObject* upper = GameObject::Create("upper");
+  upper->transform()->SetParent(lower->transform());
+  upper->transform()->SetLocalPosition({0, 3, 0});
+  upper->AddComponent<BoxCollider>();
+  Frames(1);
+
+  RaycastHit hit;
+  const bool got = Physics::Raycast(c.origin, c.direction, &hit, 100.0f);
+  // Whether anything is there, asked without a hit to fill, agrees.
+  EXPECT_EQ(Physics::Raycast(c.origin, c.direction, 100.0f), got);
+  if (c.expected == nullptr) {
+    EXPECT_FALSE(got) << hit.gameObject->name() << " at " << hit.distance;
+    return;
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(hit.collider->gameObject()->name(), c.expected);
+  EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0.0f, 1e-3f);
+  EXPECT_NEAR(Vector3::Distance(hit.point, c.origin + c.direction.normalized() * c.distance), 0.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeRayTest,
+    ::testing::Values(ShapeRayCase{"slab_from_above", {11.5f, 5, 0.5f}, Vector3::down(), "slab", 4.25f, Vector3::up()},
+                      ShapeRayCase{"slab_from_the_side", {0, 0, 0.9f}, Vector3::right(), "slab", 8.0f, Vector3::left()},
+                      ShapeRayCase{"slab_along_its_long_side", {10, 0, -9}, Vector3::forward(), "slab", 8.0f,
+                                   Vector3::back()},
+                      ShapeRayCase{"slab_slanted", {6, 4.75f, 0}, {1, -1, 0}, "slab", 4.0f * 1.41421356f,
+                                   Vector3::up()},
+                      ShapeRayCase{"past_the_turned_slab", {0, 0, 1.1f}, Vector3::right(), nullptr, 0, {}},
+                      ShapeRayCase{"over_the_scaled_slab", {0, 0.8f, 0}, Vector3::right(), nullptr, 0, {}},
+                      ShapeRayCase{"from_inside_the_slab", {10, 0, 0}, Vector3::down(), nullptr, 0, {}},
+                      ShapeRayCase{"lower_part", {0, 0, 10}, Vector3::forward(), "lower", 9.5f, Vector3::back()},
+                      ShapeRayCase{"upper_part", {0, 3, 10}, Vector3::forward(), "upper", 9.5f, Vector3::back()},
+                      ShapeRayCase{"upper_from_above", {0, 10, 20}, Vector3::down(), "upper", 6.5f, Vector3::up()},
+                      ShapeRayCase{"between_the_parts", {0, 1.5f, 10}, Vector3::forward(), nullptr, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });

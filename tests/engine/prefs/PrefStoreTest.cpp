@@ -396,6 +396,53 @@ TEST_F(PrefStoreTest, QueuedSavesWaitForTheWriterAndOnlyTheNewestIsWritten) {
   EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"coins", 4}}));
 }
 
+// Saves faster than the spacing are held, not lost: the newest state goes out
+// with the next write, and nothing that waits for the disk is kept waiting.
+TEST_F(PrefStoreTest, SavesComingFasterThanTheSpacingAreHeldForTheNextWrite) {
+  const std::vector<std::string> ends = {"a later queue", "flush", "wait for the writer", "closing the store"};
+  for (const std::string& end : ends) {
+    SCOPED_TRACE(end);
+    fs::remove(file);
+    auto held = std::make_unique<HeldWorker>();
+    HeldWorker& worker = *held;
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    {
+      PrefStore store(file, std::move(held));
+      store.SetClock([&] { return now; });
+      store.Load();
+      store.SetInt("coins", 1);
+      ASSERT_TRUE(store.Queue());
+      worker.RunPending();
+      EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"coins", 1}}));
+
+      now += PrefStore::kMinWriteSpacing / 2;
+      store.SetInt("coins", 2);
+      ASSERT_TRUE(store.Queue());
+      store.SetInt("coins", 3);
+      ASSERT_TRUE(store.Queue());
+      EXPECT_FALSE(store.dirty()) << "a held save counts as queued";
+      worker.RunPending();
+      EXPECT_EQ(worker.posted, 1) << "written again within the spacing";
+      EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"coins", 1}}));
+
+      if (end == "a later queue") {
+        now += PrefStore::kMinWriteSpacing / 2;
+        ASSERT_TRUE(store.Queue());  // nothing new changed: the held save goes
+        worker.RunPending();
+      } else if (end == "flush") {
+        ASSERT_TRUE(store.Flush());
+      } else if (end == "wait for the writer") {
+        store.WaitForWriter();
+      }
+      if (end != "closing the store") {
+        EXPECT_EQ(worker.posted, 2);
+        EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"coins", 3}}));
+      }
+    }
+    EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"coins", 3}}));
+  }
+}
+
 TEST_F(PrefStoreTest, AFailedBackgroundSaveLeavesTheStoreDirtyForTheRetry) {
   auto held = std::make_unique<HeldWorker>();
   HeldWorker& worker = *held;

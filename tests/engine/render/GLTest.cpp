@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 #include <filesystem>
 #include <fstream>
 
@@ -276,7 +279,11 @@ TEST_F(GLRender, ScreenshotIsAPngOfTheDrawnFrame) {
   BuildScene();
   RenderSystem::ui().Clear();
   RenderSystem::ui().AddRect(Rect(0, 0, 16, 16), Color(0, 1, 0));  // bottom-left corner
-  const std::string path = (std::filesystem::temp_directory_path() / "mr_render_test" / "shot.png").string();
+  // A folder of this run's own: the capture writes into folders that exist.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("mr_render_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "shot.png").string();
   std::filesystem::remove(path);
   ASSERT_TRUE(ScreenCapture::CaptureScreenshot(path));
   EXPECT_FALSE(std::filesystem::exists(path));  // written after the frame is drawn
@@ -305,6 +312,7 @@ TEST_F(GLRender, ScreenshotIsAPngOfTheDrawnFrame) {
   EXPECT_EQ(bottomLeft[0], 0);
   EXPECT_NE(topLeft[1], 255);
   stbi_image_free(img);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
