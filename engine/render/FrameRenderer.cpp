@@ -117,6 +117,7 @@ void FrameRenderer::DrawScene(RenderDevice& device, const RenderFrame& frame) {
   const Vector3 forward = cam.forward();
   opaque_.clear();
   transparent_.clear();
+  batchMaterials_.clear();
   for (const DrawItem& item : frame.items) {
     if (!item.mesh || !item.material || item.mesh->indices.empty()) continue;
     if (frame.cull && !frustum.Intersects(TransformBounds(item.mesh->bounds(), item.world))) {
@@ -128,39 +129,40 @@ void FrameRenderer::DrawScene(RenderDevice& device, const RenderFrame& frame) {
       const Vector3 centre = item.world.MultiplyPoint3x4(item.mesh->bounds().center);
       transparent_.push_back({Vector3::Dot(centre - cam.position, forward), &item});
     } else {
-      opaque_.push_back(&item);
+      opaque_.push_back({BatchMaterial(item.material), &item});
     }
   }
 
-  // Opaque: same queue, shader, material and mesh end up side by side, and
+  // Opaque: same queue, shader, look and mesh end up side by side, and
   // each run of them is one instanced draw.
-  auto key = [](const DrawItem* d) {
-    return std::make_tuple(d->material->renderQueue(), d->material->shader(), d->material, d->mesh);
+  auto key = [](const std::pair<const Material*, const DrawItem*>& d) {
+    return std::make_tuple(d.first->renderQueue(), d.first->shader(), d.first, d.second->mesh);
   };
-  std::sort(opaque_.begin(), opaque_.end(), [&](const DrawItem* a, const DrawItem* b) { return key(a) < key(b); });
+  std::sort(opaque_.begin(), opaque_.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
   for (size_t i = 0; i < opaque_.size();) {
     size_t j = i;
-    matrices_.clear();
-    while (j < opaque_.size() && opaque_[j]->mesh == opaque_[i]->mesh && opaque_[j]->material == opaque_[i]->material) {
+    while (j < opaque_.size() && opaque_[j].second->mesh == opaque_[i].second->mesh &&
+           opaque_[j].first == opaque_[i].first) {
       ++j;
     }
     // Near to far inside the batch, so the depth test rejects hidden pixels
     // before they are shaded (a large win on software rasterisers).
     std::sort(opaque_.begin() + static_cast<std::ptrdiff_t>(i), opaque_.begin() + static_cast<std::ptrdiff_t>(j),
-              [&](const DrawItem* a, const DrawItem* b) {
-                return Vector3::Dot(a->world.GetPosition() - cam.position, forward) <
-                       Vector3::Dot(b->world.GetPosition() - cam.position, forward);
+              [&](const auto& a, const auto& b) {
+                return Vector3::Dot(a.second->world.GetPosition() - cam.position, forward) <
+                       Vector3::Dot(b.second->world.GetPosition() - cam.position, forward);
               });
-    for (size_t k = i; k < j; ++k) matrices_.push_back(opaque_[k]->world);
-    device.DrawMesh(*opaque_[i]->mesh, *opaque_[i]->material, matrices_.data(), static_cast<int>(matrices_.size()));
+    instances_.clear();
+    for (size_t k = i; k < j; ++k) instances_.push_back({opaque_[k].second->world, opaque_[k].second->material->color()});
+    device.DrawMesh(*opaque_[i].second->mesh, *opaque_[i].first, instances_.data(), static_cast<int>(instances_.size()));
     ++stats_.opaqueBatches;
     i = j;
   }
 
   device.DrawBackdrop(cam);
 
-  // Transparent: by queue, then far to near. Neighbours that share mesh and
-  // material still go as one draw; instances keep their order.
+  // Transparent: by queue, then far to near. Neighbours that share the mesh
+  // and draw alike still go as one draw; instances keep their order.
   std::stable_sort(transparent_.begin(), transparent_.end(), [](const auto& a, const auto& b) {
     int qa = a.second->material->renderQueue(), qb = b.second->material->renderQueue();
     if (qa != qb) return qa < qb;
@@ -168,14 +170,14 @@ void FrameRenderer::DrawScene(RenderDevice& device, const RenderFrame& frame) {
   });
   for (size_t i = 0; i < transparent_.size();) {
     size_t j = i;
-    matrices_.clear();
+    instances_.clear();
     const DrawItem* first = transparent_[i].second;
     while (j < transparent_.size() && transparent_[j].second->mesh == first->mesh &&
-           transparent_[j].second->material == first->material) {
-      matrices_.push_back(transparent_[j].second->world);
+           transparent_[j].second->material->DrawsLike(*first->material)) {
+      instances_.push_back({transparent_[j].second->world, transparent_[j].second->material->color()});
       ++j;
     }
-    device.DrawMesh(*first->mesh, *first->material, matrices_.data(), static_cast<int>(matrices_.size()));
+    device.DrawMesh(*first->mesh, *first->material, instances_.data(), static_cast<int>(instances_.size()));
     ++stats_.transparentDraws;
     i = j;
   }
@@ -212,6 +214,23 @@ void FrameRenderer::DrawScene(RenderDevice& device, const RenderFrame& frame) {
     ++stats_.particleDraws;
   }
   stats_.drawCalls = device.drawCalls() - deviceCallsAtReset_;
+}
+
+const Material* FrameRenderer::BatchMaterial(const Material* material) {
+  // Items of one material tend to come together: the newest answer is tried first.
+  if (!batchMaterials_.empty() && batchMaterials_.back().first == material) return batchMaterials_.back().second;
+  for (const auto& [known, batch] : batchMaterials_) {
+    if (known == material) return batch;
+  }
+  const Material* batch = material;
+  for (const auto& [known, other] : batchMaterials_) {
+    if (other->DrawsLike(*material)) {
+      batch = other;
+      break;
+    }
+  }
+  batchMaterials_.push_back({material, batch});
+  return batch;
 }
 
 void FrameRenderer::DrawUI(RenderDevice& device, const UIDrawList& list, int width, int height) {

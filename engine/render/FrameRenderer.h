@@ -1,7 +1,8 @@
 #pragma once
 // Turns a RenderFrame into device calls: an opaque pass batched by (mesh,
 // material) into instanced draws, a transparent pass sorted back to front,
-// a particle pass, then the UI on top.
+// a particle pass, then the UI on top. Materials that draw alike but for
+// their colour count as one; each instance carries its own colour.
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTypes.h"
 
@@ -22,9 +23,13 @@ class FrameRenderer {
   void ResetStats(const RenderDevice& device);
 
  private:
-  std::vector<const DrawItem*> opaque_;
+  // The material a batch goes by: the first this frame that draws like it.
+  const Material* BatchMaterial(const Material* material);
+
+  std::vector<std::pair<const Material*, const DrawItem*>> opaque_;  // batch material, item
+  std::vector<std::pair<const Material*, const Material*>> batchMaterials_;  // material, what its batch goes by
   std::vector<std::pair<float, const DrawItem*>> transparent_;
-  std::vector<Matrix4x4> matrices_;
+  std::vector<MeshInstance> instances_;
   std::vector<std::pair<float, const ParticleSprite*>> sprites_;
   std::vector<ParticleVertex> particleVertices_;
   RenderStats stats_;

@@ -88,7 +88,7 @@ class GLDevice final : public RenderDevice {
   void Clear(const CameraState& camera) override;
   void DrawBackdrop(const CameraState& camera) override;
   void SetFrameConstants(const FrameConstants& constants) override { constants_ = constants; }
-  void DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4* worlds, int count) override;
+  void DrawMesh(const Mesh& mesh, const Material& material, const MeshInstance* instances, int count) override;
   void DrawParticles(const Material& material, const ParticleVertex* vertices, int count) override;
   void DrawUI(const UIDrawList& list, int width, int height) override;
   bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override;
@@ -335,13 +335,18 @@ GLMesh& GLDevice::Upload(const Mesh& mesh) {
   glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
   // The instance buffer is shared and refilled per draw; its name never
   // changes, so the binding captured here stays valid.
+  static_assert(sizeof(MeshInstance) == 20 * sizeof(float));
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (int c = 0; c < 4; ++c) {
     glEnableVertexAttribArray(gl::kWorld0 + c);
-    glVertexAttribPointer(gl::kWorld0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
-                          reinterpret_cast<void*>(c * 4 * sizeof(float)));
+    glVertexAttribPointer(gl::kWorld0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(offsetof(MeshInstance, world) + c * 4 * sizeof(float)));
     glVertexAttribDivisor(gl::kWorld0 + c, 1);
   }
+  glEnableVertexAttribArray(gl::kTint);
+  glVertexAttribPointer(gl::kTint, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                        reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+  glVertexAttribDivisor(gl::kTint, 1);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
@@ -392,14 +397,13 @@ void GLDevice::SetLightUniforms(const ProgramInfo& p) {
   glUniform3f(p.cameraPos, c.x, c.y, c.z);
 }
 
+// The colour comes with each instance.
 void GLDevice::SetMaterialUniforms(const ProgramInfo& p, const Material& m) {
-  const Color& c = m.color();
-  glUniform4f(p.color, c.r, c.g, c.b, c.a);
   glUniform4f(p.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
   glUniform3f(p.rim, m.GetFloat("_RimPower", 2.0f), m.GetFloat("_RimStrength", 1.5f), m.GetFloat("_RimFill", 0.1f));
 }
 
-void GLDevice::DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4* worlds, int count) {
+void GLDevice::DrawMesh(const Mesh& mesh, const Material& material, const MeshInstance* instances, int count) {
   if (count <= 0 || mesh.indices.empty()) return;
   const Shader& shader = *material.shader();
   gl::Program prog = material.mainTexture() ? gl::Program::Lit : gl::Program::LitPlain;
@@ -426,7 +430,7 @@ void GLDevice::DrawMesh(const Mesh& mesh, const Material& material, const Matrix
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   // Orphan and refill: the driver need not wait for the previous draw.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Matrix4x4)), worlds, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), instances, GL_STREAM_DRAW);
   glBindVertexArray(gm.vao);
   glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, count);
   glBindVertexArray(0);

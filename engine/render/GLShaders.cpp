@@ -8,7 +8,9 @@ const char* Prelude(bool gles) {
   return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-// Instanced meshes: the world matrix arrives per instance as four columns.
+// Instanced meshes: the world matrix arrives per instance as four columns,
+// and the material colour (aTint) per instance too, so materials that differ
+// only in colour share a draw.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -18,12 +20,14 @@ layout(location = 4) in vec4 aWorld0;
 layout(location = 5) in vec4 aWorld1;
 layout(location = 6) in vec4 aWorld2;
 layout(location = 7) in vec4 aWorld3;
+layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform vec4 uTexST;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vWorldPos;
+flat out vec4 vTint;
 void main() {
   mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
   vec4 wp = world * vec4(aPosition, 1.0);
@@ -35,6 +39,7 @@ void main() {
   vNormal = s * (cof * aNormal);
   vUV = aUV * uTexST.xy + uTexST.zw;
   vColor = aColor;
+  vTint = aTint;
   vWorldPos = wp.xyz;
   gl_Position = uViewProjection * wp;
 }
@@ -45,7 +50,7 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in vec3 vWorldPos;
-uniform vec4 uColor;
+flat in vec4 vTint;
 uniform sampler2D uMainTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -59,7 +64,7 @@ const char* kLitFragment = R"(
 void main() {
   vec3 n = normalize(vNormal);
   float ndl = max(dot(n, -uLightDir), 0.0);
-  vec4 base = texture(uMainTex, vUV) * uColor * vColor;
+  vec4 base = texture(uMainTex, vUV) * vTint * vColor;
   fragColor = vec4(base.rgb * (uAmbient + uLightColor * ndl), base.a);
 }
 )";
@@ -68,7 +73,7 @@ const char* kLitPlainFragment = R"(
 void main() {
   vec3 n = normalize(vNormal);
   float ndl = max(dot(n, -uLightDir), 0.0);
-  vec4 base = uColor * vColor;
+  vec4 base = vTint * vColor;
   fragColor = vec4(base.rgb * (uAmbient + uLightColor * ndl), base.a);
 }
 )";
@@ -86,10 +91,12 @@ layout(location = 4) in vec4 aWorld0;
 layout(location = 5) in vec4 aWorld1;
 layout(location = 6) in vec4 aWorld2;
 layout(location = 7) in vec4 aWorld3;
+layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform vec3 uBoxHalf;
 out vec3 vNormal;
 out vec4 vColor;
+flat out vec4 vTint;
 out vec3 vBoxPoint;
 flat out vec3 vBoxHalf;
 flat out vec3 vAxis0;
@@ -108,6 +115,7 @@ void main() {
   vBoxPoint = aPosition * scale;
   vBoxHalf = uBoxHalf * scale;
   vColor = aColor;
+  vTint = aTint;
   gl_Position = uViewProjection * (world * vec4(aPosition, 1.0));
 }
 )";
@@ -120,7 +128,7 @@ flat in vec3 vBoxHalf;
 flat in vec3 vAxis0;
 flat in vec3 vAxis1;
 flat in vec3 vAxis2;
-uniform vec4 uColor;
+flat in vec4 vTint;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -131,14 +139,14 @@ void main() {
   vec3 lean = clamp(1.0 - toFace / uBevel, 0.0, 1.0) * sign(vBoxPoint);
   vec3 n = normalize(lean.x * vAxis0 + lean.y * vAxis1 + lean.z * vAxis2 + 1e-3 * vNormal);
   float ndl = max(dot(n, -uLightDir), 0.0);
-  vec4 base = uColor * vColor;
+  vec4 base = vTint * vColor;
   fragColor = vec4(base.rgb * (uAmbient + uLightColor * ndl), base.a);
 }
 )";
 
 const char* kUnlitFragment = R"(
 void main() {
-  fragColor = texture(uMainTex, vUV) * uColor * vColor;
+  fragColor = texture(uMainTex, vUV) * vTint * vColor;
 }
 )";
 
@@ -150,7 +158,7 @@ void main() {
   float facing = clamp(abs(dot(n, v)), 0.0, 1.0);
   float rim = pow(1.0 - facing, uRim.x);
   float ndl = max(dot(n, -uLightDir), 0.0);
-  vec4 base = texture(uMainTex, vUV) * uColor * vColor;
+  vec4 base = texture(uMainTex, vUV) * vTint * vColor;
   vec3 rgb = base.rgb * (uAmbient + uLightColor * ndl) + base.rgb * rim * uRim.y;
   fragColor = vec4(rgb, base.a * clamp(rim * uRim.y + uRim.z, 0.0, 1.0));
 }

@@ -17,6 +17,13 @@ bool Material::isTransparent() const {
   return renderQueue() >= RenderQueue::Transparent || shader_->blend() != BlendMode::Opaque;
 }
 
+bool Material::DrawsLike(const Material& other) const {
+  if (this == &other) return true;
+  return shader_ == other.shader_ && renderQueue() == other.renderQueue() && mainTexture_ == other.mainTexture_ &&
+         mainTextureScale == other.mainTextureScale && mainTextureOffset == other.mainTextureOffset &&
+         floats_ == other.floats_;
+}
+
 float Material::GetFloat(const std::string& key, float fallback) const {
   auto it = floats_.find(key);
   return it == floats_.end() ? fallback : it->second;

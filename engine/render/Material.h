@@ -49,6 +49,11 @@ class Material {
   float GetFloat(const std::string& key, float fallback = 0.0f) const;
   bool HasProperty(const std::string& key) const { return floats_.count(key) != 0; }
 
+  // Draws exactly as `other` does once each has its own colour: the same
+  // shader, queue, texture and its placement, and named floats. Such
+  // materials share an instanced draw, each instance carrying its colour.
+  bool DrawsLike(const Material& other) const;
+
  private:
   const Shader* shader_;
   Color color_;

@@ -17,7 +17,7 @@ class NullDevice final : public RenderDevice {
   void BeginFrame(int, int) override {}
   void Clear(const CameraState&) override {}
   void SetFrameConstants(const FrameConstants&) override {}
-  void DrawMesh(const Mesh&, const Material&, const Matrix4x4*, int count) override {
+  void DrawMesh(const Mesh&, const Material&, const MeshInstance*, int count) override {
     if (count > 0) ++drawCalls_;
   }
   void DrawParticles(const Material&, const ParticleVertex*, int count) override {

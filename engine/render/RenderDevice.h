@@ -45,8 +45,9 @@ class RenderDevice {
   // camera's sky goes where nothing opaque was drawn).
   virtual void DrawBackdrop(const CameraState& /*camera*/) {}
   virtual void SetFrameConstants(const FrameConstants& constants) = 0;
-  // One draw of `count` instances of the mesh.
-  virtual void DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4* worlds, int count) = 0;
+  // One draw of `count` instances of the mesh. The material gives everything
+  // but the colour, which each instance brings.
+  virtual void DrawMesh(const Mesh& mesh, const Material& material, const MeshInstance* instances, int count) = 0;
   // Triangles, three vertices each.
   virtual void DrawParticles(const Material& material, const ParticleVertex* vertices, int count) = 0;
   virtual void DrawUI(const UIDrawList& list, int width, int height) = 0;

@@ -73,6 +73,13 @@ struct DrawItem {
   Matrix4x4 world;
 };
 
+// One instance of an instanced draw: where it stands and the colour its own
+// material gives it (materials that draw alike but for colour share a draw).
+struct MeshInstance {
+  Matrix4x4 world;
+  Color color = Color::white();
+};
+
 // One camera-facing square.
 struct ParticleSprite {
   Vector3 position;

@@ -135,7 +135,9 @@ TEST_F(RenderComponents, MaterialGivesAnOwnCopyThatInstantiateCopiesToo) {
   MakeCamera(Vector3::zero());
   Frame();
   EXPECT_TRUE(ca->isVisible());  // the copy registered itself
-  EXPECT_EQ(RenderSystem::lastStats().opaqueBatches, 3);  // red, its copy, and the shared green
+  // Red, its copy and the shared green differ only in colour: one draw.
+  EXPECT_EQ(RenderSystem::lastStats().opaqueBatches, 1);
+  EXPECT_EQ(RenderSystem::lastStats().itemsDrawn, 4);  // and the shared one's copy
 }
 
 TEST_F(RenderComponents, LightAndCameraReportTheirState) {

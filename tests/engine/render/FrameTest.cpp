@@ -18,7 +18,7 @@ class RecordingDevice final : public RenderDevice {
     std::string kind;
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
-    std::vector<Matrix4x4> worlds;
+    std::vector<MeshInstance> instances;
     int count = 0;
   };
   std::vector<Call> calls;
@@ -27,8 +27,8 @@ class RecordingDevice final : public RenderDevice {
   void BeginFrame(int, int) override { calls.push_back({"begin", nullptr, nullptr, {}, 0}); }
   void Clear(const CameraState&) override { calls.push_back({"clear", nullptr, nullptr, {}, 0}); }
   void SetFrameConstants(const FrameConstants&) override {}
-  void DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4* worlds, int count) override {
-    calls.push_back({"mesh", &mesh, &material, std::vector<Matrix4x4>(worlds, worlds + count), count});
+  void DrawMesh(const Mesh& mesh, const Material& material, const MeshInstance* instances, int count) override {
+    calls.push_back({"mesh", &mesh, &material, std::vector<MeshInstance>(instances, instances + count), count});
     ++drawCalls_;
   }
   void DrawParticles(const Material& material, const ParticleVertex*, int count) override {
@@ -51,27 +51,76 @@ RenderFrame FrameLookingForward() {
   return f;
 }
 
-TEST(FrameRenderer, OpaqueItemsShareOneInstancedDrawPerMeshAndMaterial) {
+TEST(FrameRenderer, OpaqueItemsShareOneInstancedDrawPerMeshAndLook) {
   auto box = Primitives::Box();
   auto coin = Primitives::Cylinder();
   Material red(Shader::Standard(), Color::red()), blue(Shader::Standard(), Color::blue());
+  Material blocky("Standard/Beveled", Color::red());
   RenderFrame f = FrameLookingForward();
   for (int i = 0; i < 1000; ++i) {
     const Matrix4x4 m = Matrix4x4::Translate(Vector3(static_cast<float>(i % 10) - 5, static_cast<float>(i / 100) - 5, i % 7));
     f.items.push_back({box.get(), i % 3 == 0 ? &blue : &red, m});
   }
   f.items.push_back({coin.get(), &red, Matrix4x4::identity()});
+  f.items.push_back({box.get(), &blocky, Matrix4x4::identity()});
   f.cull = false;  // some are off screen; batching is what counts here
   RecordingDevice dev;
   FrameRenderer fr;
   fr.Draw(dev, f);
-  int instances = 0;
-  for (const auto& c : dev.calls) instances += c.count * (c.kind == "mesh");
+  int instances = 0, blues = 0;
+  for (const auto& c : dev.calls) {
+    if (c.kind != "mesh") continue;
+    instances += c.count;
+    for (const MeshInstance& in : c.instances) blues += in.color == Color::blue();
+  }
+  // Red and blue boxes differ only in colour: one draw, each box with its own.
   EXPECT_EQ(fr.stats().opaqueBatches, 3);
   EXPECT_EQ(fr.stats().drawCalls, 3);
-  EXPECT_EQ(instances, 1001);
+  EXPECT_EQ(instances, 1002);
+  EXPECT_EQ(blues, 334);
   EXPECT_EQ(dev.calls[0].kind, "begin");
   EXPECT_EQ(dev.calls[1].kind, "clear");
+}
+
+TEST(FrameRenderer, MaterialsThatDrawDifferentlyKeepTheirOwnDraws) {
+  auto box = Primitives::Box();
+  auto texture = Texture::FromRGBA(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+  Material plain, textured, tiled, rounder("Standard/Beveled"), roundest("Standard/Beveled"), later;
+  textured.SetMainTexture(texture);
+  tiled.SetMainTexture(texture);
+  tiled.mainTextureScale = Vector2(2, 2);
+  roundest.SetFloat("_Bevel", 0.2f);
+  later.SetRenderQueue(RenderQueue::AlphaTest);
+  later.SetColor(Color::green());
+  Material plainGreen(Shader::Standard(), Color::green());
+  RenderFrame f = FrameLookingForward();
+  for (const Material* m : {&plain, &textured, &tiled, &rounder, &roundest, &later, &plainGreen}) {
+    f.items.push_back({box.get(), m, Matrix4x4::identity()});
+  }
+  RecordingDevice dev;
+  FrameRenderer fr;
+  fr.Draw(dev, f);
+  EXPECT_EQ(fr.stats().opaqueBatches, 6) << "only the plain pair may share";
+  EXPECT_TRUE(plain.DrawsLike(plainGreen));
+  EXPECT_FALSE(textured.DrawsLike(tiled));
+  EXPECT_FALSE(rounder.DrawsLike(roundest));
+  EXPECT_FALSE(plain.DrawsLike(later));
+}
+
+TEST(FrameRenderer, TransparentNeighboursThatDrawAlikeShareADrawInOrder) {
+  auto box = Primitives::Box();
+  Material pink("Transparent", Color(1, 0.5f, 0.5f, 0.5f)), blue("Transparent", Color(0, 0, 1, 0.25f));
+  RenderFrame f = FrameLookingForward();
+  f.items.push_back({box.get(), &pink, Matrix4x4::Translate(Vector3(0, 0, 3))});
+  f.items.push_back({box.get(), &blue, Matrix4x4::Translate(Vector3(0, 0, 6))});
+  RecordingDevice dev;
+  FrameRenderer fr;
+  fr.Draw(dev, f);
+  EXPECT_EQ(fr.stats().transparentDraws, 1);
+  ASSERT_EQ(dev.calls.size(), 3u);
+  ASSERT_EQ(dev.calls[2].instances.size(), 2u);
+  EXPECT_EQ(dev.calls[2].instances[0].color, blue.color());  // the far one first
+  EXPECT_EQ(dev.calls[2].instances[1].color, pink.color());
 }
 
 TEST(FrameRenderer, TransparentItemsGoBackToFrontAfterOpaqueOnes) {
@@ -92,7 +141,7 @@ TEST(FrameRenderer, TransparentItemsGoBackToFrontAfterOpaqueOnes) {
   for (const auto& c : dev.calls) {
     if (c.kind != "mesh") continue;
     materials.push_back(c.material);
-    for (const Matrix4x4& m : c.worlds) order.push_back(m.GetPosition().z);
+    for (const MeshInstance& in : c.instances) order.push_back(in.world.GetPosition().z);
   }
   EXPECT_EQ(materials.front(), &solid);
   EXPECT_EQ(order, (std::vector<float>{0, 20, 12, 7, 3, -2}));

@@ -227,6 +227,27 @@ TEST_F(GLRender, BeveledBoxLightsItsEdgesAsRounded) {
   EXPECT_GT(std::abs(beveled.topEdge.brightness() - beveled.top.brightness()), 20);
 }
 
+// Boxes whose materials differ only in colour go as one instanced draw, and
+// each still shows its own colour.
+TEST_F(GLRender, OneDrawOfBoxesInTheirOwnColours) {
+  Scene s = BuildScene();
+  s.box->transform()->SetPosition({-1.6f, 0, 0});
+  auto* other = GameObject::Create("Other")->AddComponent<MeshRenderer>(s.box->sharedMesh(), nullptr);
+  other->transform()->SetPosition({1.6f, 0, 0});
+  const Vector3 leftTop(-1.6f, 1, 0), rightTop(1.6f, 1, 0);
+  for (const char* shader : {"Standard", "Standard/Beveled"}) {
+    s.box->SetSharedMaterial(Material::Create(shader, Color(1, 0, 0)));
+    other->SetSharedMaterial(Material::Create(shader, Color(0, 0, 1)));
+    Frame();
+    EXPECT_EQ(RenderSystem::lastStats().opaqueBatches, 1) << shader;
+    const Pixel left = At(s.camera->WorldToScreenPoint(leftTop)), right = At(s.camera->WorldToScreenPoint(rightTop));
+    EXPECT_GT(left.r, 100) << shader;
+    EXPECT_LT(left.b, 10) << shader;
+    EXPECT_GT(right.b, 100) << shader;
+    EXPECT_LT(right.r, 10) << shader;
+  }
+}
+
 // A material without a texture is drawn as with the white texture, and a
 // gradient sky is painted behind what is opaque, not over it.
 TEST_F(GLRender, PlainMaterialsAndTheSkyBehindThem) {
