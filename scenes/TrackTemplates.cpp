@@ -61,7 +61,7 @@ GameObject* BuildCoin() {
   kit::Box(body, Vector3::zero(), Vector3(0.7f, 0.2f, 0.7f), true);
   GameObject* model = kit::Child(Coin::kModelName, root);
   model->transform()->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
-  kit::Visual(model, Primitives::Cylinder(0.32f, 0.08f, 20), kCoinGold);
+  kit::Visual(model, Primitives::Cylinder(0.32f, 0.08f, 16), kCoinGold);
   return root;
 }
 

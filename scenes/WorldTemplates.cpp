@@ -50,6 +50,9 @@ GameObject* Part(const std::string& name, GameObject* parent, const Vector3& at,
 
 struct Meshes {
   std::shared_ptr<Mesh> sphere = Primitives::Sphere(0.5f, 16, 10);
+  // Eyes, shines and the like, a few pixels across: a third of the triangles
+  // and no visible facets at that size.
+  std::shared_ptr<Mesh> feature = Primitives::Sphere(0.5f, 10, 6);
   std::shared_ptr<Mesh> cube = Primitives::Box();
   std::shared_ptr<Mesh> cone = Primitives::Cone(0.5f, 1.0f, 12);
   std::shared_ptr<Mesh> cylinder = Primitives::Cylinder(0.5f, 1.0f, 12);
@@ -169,11 +172,11 @@ const Skin kSkins[PlayerData::maxSkinNum] = {
 void Face(GameObject* shape, const Meshes& m, float height, const Color& eyes, bool blush) {
   const float y = height * 0.62f;
   for (float x : {-0.2f, 0.2f}) {
-    Deco(shape, "Eye", m.sphere, eyes, Vector3(x, y, 0.49f), Vector3(0.13f, 0.17f, 0.06f));
-    Deco(shape, "Shine", m.sphere, Color::white(), Vector3(x + 0.03f, y + 0.04f, 0.52f), Vector3(0.04f, 0.05f, 0.02f),
+    Deco(shape, "Eye", m.feature, eyes, Vector3(x, y, 0.49f), Vector3(0.13f, 0.17f, 0.06f));
+    Deco(shape, "Shine", m.feature, Color::white(), Vector3(x + 0.03f, y + 0.04f, 0.52f), Vector3(0.04f, 0.05f, 0.02f),
          Vector3::zero(), "Unlit");
     if (blush) {
-      Deco(shape, "Blush", m.sphere, Rgb(255, 120, 150, 200), Vector3(x * 1.6f, y - 0.14f, 0.49f),
+      Deco(shape, "Blush", m.feature, Rgb(255, 120, 150, 200), Vector3(x * 1.6f, y - 0.14f, 0.49f),
            Vector3(0.14f, 0.07f, 0.03f), Vector3::zero(), "Transparent");
     }
   }
@@ -228,7 +231,7 @@ void Decorate(int skin, GameObject* shape, const Meshes& m, float h) {
     case 4:  // antenna with a ball
       Face(shape, m, h, dark, false);
       Deco(shape, "Antenna", m.cylinder, dark, Vector3(0.0f, h + 0.03f, 0.0f), Vector3(0.03f, 0.08f, 0.03f));
-      Deco(shape, "Ball", m.sphere, s.accent, Vector3(0.0f, h + 0.08f, 0.0f), Vector3(0.1f, 0.1f, 0.1f));
+      Deco(shape, "Ball", m.feature, s.accent, Vector3(0.0f, h + 0.08f, 0.0f), Vector3(0.1f, 0.1f, 0.1f));
       break;
     case 5:  // a leaf on top
       Face(shape, m, h, dark, true);
@@ -265,7 +268,7 @@ void Decorate(int skin, GameObject* shape, const Meshes& m, float h) {
              Vector3(0.0f, 0.0f, 90.0f));
       }
       Deco(shape, "Panel", m.cube, Rgb(120, 130, 145), Vector3(0.0f, h * 0.45f, -0.505f), Vector3(0.5f, 0.35f, 0.02f));
-      Deco(shape, "Light", m.sphere, Rgb(255, 70, 70), Vector3(0.0f, h * 0.45f, -0.52f), Vector3(0.09f, 0.09f, 0.03f),
+      Deco(shape, "Light", m.feature, Rgb(255, 70, 70), Vector3(0.0f, h * 0.45f, -0.52f), Vector3(0.09f, 0.09f, 0.03f),
            Vector3::zero(), "Unlit");
       Deco(shape, "Antenna", m.cylinder, Rgb(110, 120, 135), Vector3(0.25f, h + 0.04f, 0.0f),
            Vector3(0.03f, 0.09f, 0.03f));
@@ -462,7 +465,7 @@ GameObject* ChaseRoot(const std::string& name) {
 GameObject* Model(GameObject* root) { return Part("Model", root, Vector3(0.0f, -ChaseItem::kFootOffset, 0.0f)); }
 
 void BeadyEyes(GameObject* model, const Meshes& m, float y, float z, float apart = 0.09f, float size = 0.06f) {
-  for (float x : {-apart, apart}) Deco(model, "Eye", m.sphere, Rgb(25, 25, 30), Vector3(x, y, z), Vector3(size, size, size * 0.6f));
+  for (float x : {-apart, apart}) Deco(model, "Eye", m.feature, Rgb(25, 25, 30), Vector3(x, y, z), Vector3(size, size, size * 0.6f));
 }
 
 std::vector<GameObject*> BuildChaseItems(const Meshes& m) {
@@ -491,7 +494,7 @@ std::vector<GameObject*> BuildChaseItems(const Meshes& m) {
            Vector3(0.0f, 0.0f, x < 0 ? 8.0f : -8.0f));
     }
     Deco(model, "Tail", m.sphere, Color::white(), Vector3(0.0f, 0.16f, -0.25f), Vector3(0.14f, 0.14f, 0.14f));
-    Deco(model, "Nose", m.sphere, Rgb(255, 130, 160), Vector3(0.0f, 0.26f, 0.24f), Vector3(0.06f, 0.04f, 0.04f));
+    Deco(model, "Nose", m.feature, Rgb(255, 130, 160), Vector3(0.0f, 0.26f, 0.24f), Vector3(0.06f, 0.04f, 0.04f));
     BeadyEyes(model, m, 0.32f, 0.2f, 0.1f);
     out.push_back(root);
   }
@@ -501,7 +504,7 @@ std::vector<GameObject*> BuildChaseItems(const Meshes& m) {
     Deco(model, "Body", m.sphere, Rgb(110, 200, 90), Vector3(0.0f, 0.16f, 0.0f), Vector3(0.56f, 0.32f, 0.5f));
     for (float x : {-0.14f, 0.14f}) {
       Deco(model, "EyeBall", m.sphere, Color::white(), Vector3(x, 0.34f, 0.12f), Vector3(0.16f, 0.16f, 0.16f));
-      Deco(model, "Pupil", m.sphere, Rgb(25, 25, 30), Vector3(x, 0.35f, 0.19f), Vector3(0.07f, 0.08f, 0.04f));
+      Deco(model, "Pupil", m.feature, Rgb(25, 25, 30), Vector3(x, 0.35f, 0.19f), Vector3(0.07f, 0.08f, 0.04f));
       Deco(model, "Foot", m.sphere, Rgb(90, 170, 70), Vector3(x * 1.8f, 0.03f, 0.12f), Vector3(0.14f, 0.05f, 0.16f));
     }
     Deco(model, "Belly", m.sphere, Rgb(210, 240, 150), Vector3(0.0f, 0.12f, 0.15f), Vector3(0.34f, 0.18f, 0.22f));
@@ -541,7 +544,7 @@ std::vector<GameObject*> BuildChaseItems(const Meshes& m) {
     for (float x : {-0.14f, 0.14f}) {
       Deco(model, "Ear", m.sphere, Rgb(255, 190, 205), Vector3(x, 0.38f, 0.05f), Vector3(0.16f, 0.16f, 0.04f));
     }
-    Deco(model, "Nose", m.sphere, Rgb(255, 120, 150), Vector3(0.0f, 0.2f, 0.26f), Vector3(0.05f, 0.05f, 0.05f));
+    Deco(model, "Nose", m.feature, Rgb(255, 120, 150), Vector3(0.0f, 0.2f, 0.26f), Vector3(0.05f, 0.05f, 0.05f));
     Deco(model, "Tail", m.cylinder, Rgb(255, 190, 205), Vector3(0.0f, 0.1f, -0.35f), Vector3(0.03f, 0.14f, 0.03f),
          Vector3(70.0f, 0.0f, 0.0f));
     BeadyEyes(model, m, 0.25f, 0.2f, 0.08f, 0.05f);
