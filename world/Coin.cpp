@@ -6,6 +6,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
 using namespace engine;
 
 void Coin::Awake() {
@@ -38,6 +40,12 @@ LastTurn lastTurn;
 
 }  // namespace
 
+float Coin::SpinAt(double time) {
+  // In double: a long session's clock would cost a float its fractions of a degree.
+  const double degrees = std::fmod(-90.0 * time, 360.0);
+  return static_cast<float>(degrees < 0.0 ? degrees + 360.0 : degrees);
+}
+
 // Against a positive yaw, 90 degrees a second. Only the picture turns, and
 // only while a camera saw it in the last frame drawn: the angle follows the
 // clock, so a coin that comes into view turns with the others.
@@ -48,7 +56,7 @@ void Coin::Update() {
     if (!RenderSystem::lastFrameListedScene()) return;
     const Renderer* picture = picture_.get();
     if (picture != nullptr && !picture->isVisible()) return;
-    spin_ = Mathf::Repeat(static_cast<float>(-90.0 * Time::time), 360.0f);
+    spin_ = SpinAt(Time::time);
     model->SetLocalRotation(lastTurn.For(spin_, modelRest_));
     return;
   }

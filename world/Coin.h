@@ -14,6 +14,10 @@ class Coin : public engine::Component {
  public:
   static constexpr const char* kModelName = "CoinModel";
 
+  // The picture's angle about the pickup's vertical axis at that game time,
+  // in degrees from 0 to 360: every coin shows the same.
+  static float SpinAt(double time);
+
   void Awake() override;
   void Update() override;
 
@@ -21,5 +25,5 @@ class Coin : public engine::Component {
   engine::Handle<engine::Transform> model_;
   engine::Handle<engine::Renderer> picture_;  // the model's: a coin nobody sees need not turn
   engine::Quaternion modelRest_ = engine::Quaternion::identity();
-  float spin_ = 0.0f;  // degrees about the pickup's vertical axis
+  float spin_ = 0.0f;  // the angle shown, in degrees
 };

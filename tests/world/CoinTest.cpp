@@ -52,9 +52,20 @@ TEST_F(CoinTest, ACoinOutOfSightDoesNotTurn) {
   Run(0.1f);
   EXPECT_NE(model->changeCount(), still);
   // The same angle as a coin that was seen all along.
-  const float expected = Mathf::Repeat(static_cast<float>(-90.0 * Time::time), 360.0f);
+  const float expected = Coin::SpinAt(Time::time);
   const Quaternion rest = Quaternion::Euler(90.0f, 0.0f, 0.0f);
   EXPECT_NEAR(Quaternion::Angle(model->localRotation(), Quaternion::AngleAxis(expected, Vector3::up()) * rest), 0.0f,
               0.5f);
+}
+
+TEST(CoinSpin, TurnsAgainstAPositiveYawAndStaysInOneTurn) {
+  struct Case {
+    double time;
+    float degrees;
+  };
+  for (const Case& c : {Case{0.0, 0.0f}, Case{1.0, 270.0f}, Case{4.0, 0.0f}, Case{5.5, 225.0f},
+                        Case{36000.25, 337.5f}}) {
+    EXPECT_NEAR(Coin::SpinAt(c.time), c.degrees, 1e-3f) << c.time;
+  }
 }
 
