@@ -1,7 +1,6 @@
 #include "world/Coin.h"
 
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -50,15 +49,13 @@ float Coin::SpinAt(double time) {
 // only while a camera saw it in the last frame drawn: the angle follows the
 // clock, so a coin that comes into view turns with the others.
 void Coin::Update() {
-  const float step = -90.0f * Time::deltaTime;
   if (Transform* model = model_.get()) {
     // Headless, nothing is drawn: no camera sees a coin.
     if (!RenderSystem::lastFrameListedScene()) return;
     const Renderer* picture = picture_.get();
     if (picture != nullptr && !picture->isVisible()) return;
-    spin_ = SpinAt(Time::time);
-    model->SetLocalRotation(lastTurn.For(spin_, modelRest_));
+    model->SetLocalRotation(lastTurn.For(SpinAt(Time::time), modelRest_));
     return;
   }
-  transform()->Rotate(Vector3(0.0f, step, 0.0f), Space::Self);
+  transform()->Rotate(Vector3(0.0f, -90.0f * Time::deltaTime, 0.0f), Space::Self);
 }

@@ -25,5 +25,4 @@ class Coin : public engine::Component {
   engine::Handle<engine::Transform> model_;
   engine::Handle<engine::Renderer> picture_;  // the model's: a coin nobody sees need not turn
   engine::Quaternion modelRest_ = engine::Quaternion::identity();
-  float spin_ = 0.0f;  // the angle shown, in degrees
 };

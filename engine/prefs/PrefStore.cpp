@@ -175,7 +175,7 @@ bool PrefStore::HandOver(bool now) {
     rides = jobPosted_ && waiting_ != taken_;
   }
   const auto time = clock_();
-  if (!now && !rides && everHanded_ && time - lastHanded_ < kMinWriteSpacing) return true;
+  if (!now && !rides && lastHanded_ && time - *lastHanded_ < kMinWriteSpacing) return true;
 
   std::string text, error;
   held_ = false;
@@ -194,10 +194,7 @@ bool PrefStore::HandOver(bool now) {
     jobPosted_ = true;
   }
   if (post) worker_->Post([this] { WriteWaiting(); });
-  if (!rides) {
-    everHanded_ = true;
-    lastHanded_ = time;
-  }
+  if (!rides) lastHanded_ = time;
   return true;
 }
 

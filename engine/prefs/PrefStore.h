@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -103,8 +104,7 @@ class PrefStore {
   Clock clock_;
   // A save was queued but not yet handed to the writer (see kMinWriteSpacing).
   bool held_ = false;
-  bool everHanded_ = false;
-  std::chrono::steady_clock::time_point lastHanded_{};
+  std::optional<std::chrono::steady_clock::time_point> lastHanded_;  // none before the first write
   uint64_t queued_ = 0;   // snapshots handed to the writer
   uint64_t collected_ = 0;
 
