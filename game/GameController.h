@@ -39,6 +39,9 @@ class GameController : public engine::Component {
   enum class Type { SubstanceManager, RewardLevel };
   void SetLevelType(Type type);
   bool IsRewardLevel() const;
+  // Running, or in the start hop that leads into the run: what must not go
+  // on by itself after the player was taken away.
+  bool IsRunLive() const { return hasStart || startRoutine_ != 0; }
   void GameStart();
   void LevelFinish();
   void Fail();
@@ -50,6 +53,7 @@ class GameController : public engine::Component {
 
  private:
   engine::Routine StartAfterHop();
+  void EndStartHop();
   int rewardListener_ = 0;
   int startRoutine_ = 0;  // the start hop's wait, while it runs
 };

@@ -110,6 +110,11 @@ EM_BOOL OnVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* u
   return EM_FALSE;
 }
 
+EM_BOOL OnFocusEvent(int type, const EmscriptenFocusEvent*, void* user) {
+  Shell(user)->OnFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+  return EM_FALSE;
+}
+
 EM_BOOL OnResizeEvent(int, const EmscriptenUiEvent*, void* user) {
   Shell(user)->OnResize();
   return EM_FALSE;
@@ -177,6 +182,8 @@ std::string WebShell::Open() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResizeEvent);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityEvent);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocusEvent);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocusEvent);
   emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE,
                                            reinterpret_cast<em_webgl_context_callback>(OnContextEvent));
   emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE,
@@ -232,6 +239,12 @@ void WebShell::OnVisibility(bool hidden) {
   UpdatePause();
 }
 
+void WebShell::OnFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  UpdatePause();
+}
+
 void WebShell::OnContextLost() {
   if (contextLost_) return;
   Log::Warn("the WebGL context was lost; waiting for the browser to restore it");
@@ -277,6 +290,10 @@ void WebShell::OnResize() {
   Screen::width = area.width;
   Screen::height = area.height;
   Screen::dpi = 160.0f * ratio;  // a CSS pixel is about a phone's density-independent pixel
+  // A turned phone took the player's hands off the game.
+  const Orientation orientation = pw > ph ? Orientation::Landscape : Orientation::Portrait;
+  if (orientation_ != Orientation::Unknown && orientation != orientation_) Engine::Instance().Interrupt();
+  orientation_ = orientation;
 }
 
 bool WebShell::OnPointer(int kind, double cssX, double cssY) {
@@ -300,7 +317,7 @@ bool WebShell::OnPointer(int kind, double cssX, double cssY) {
 void WebShell::OnKey(const char* key, bool down) { Input::InjectKey(KeyFromWeb(key), down); }
 
 void WebShell::UpdatePause() {
-  bool paused = hidden_ || contextLost_;
+  bool paused = hidden_ || contextLost_ || !focused_;
   if (paused == reportedPaused_) return;
   reportedPaused_ = paused;
   if (paused) {

@@ -3,9 +3,11 @@
 // which fills the browser's window at its device pixel ratio (capped), the
 // frame loop on requestAnimationFrame, touch (the first finger is the
 // primary pointer until it lifts; others are ignored), mouse and keys. A
-// hidden page is application pause, as on a phone, and its storage is saved
-// at once; a lost WebGL context pauses too and is rebuilt when the browser
-// restores it. Work that runs on threads on the desktop runs between frames
+// hidden or unfocused page is application pause, as on a phone, and its
+// storage is saved at once; a lost WebGL context pauses too and is rebuilt
+// when the browser restores it. Each of these, and a turn of the screen,
+// interrupts the game (Engine::Interrupt): a live run waits for the player.
+// Work that runs on threads on the desktop runs between frames
 // here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
 
@@ -44,6 +46,7 @@ class WebShell {
 
   // ---- the page's events (called by the handlers) ----
   void OnVisibility(bool hidden);
+  void OnFocus(bool focused);
   void OnContextLost();
   void OnContextRestored();
   void OnResize();
@@ -61,6 +64,9 @@ class WebShell {
   Config config_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   bool hidden_ = false;
+  bool focused_ = true;  // until the window reports a blur
+  enum class Orientation { Unknown, Portrait, Landscape };
+  Orientation orientation_ = Orientation::Unknown;
   bool contextLost_ = false;
   bool reportedPaused_ = false;
   bool running_ = false;

@@ -209,6 +209,31 @@ async function main() {
 
     await page.close();
 
+    // ---- phone life: a page hidden mid-run comes back to a run that waits ----
+    page = await newPage();
+    await page.goto(base + "index.html");
+    await waitStatus(page, 's => s.panel === "StartPanel" && !!s.shape', 90000, "the start screen");
+    const lifeCdp = await page.target().createCDPSession();
+    await touch(lifeCdp, "touchStart", [{ x: cx, y: cy, id: 1 }]);
+    await touch(lifeCdp, "touchEnd", []);
+    check("a run starts for the hide", await waitStatus(page, "s => s.started", 15000, "the run to start"));
+    await setHidden(page, true);
+    await waitStatus(page, "s => s.paused", 5000, "the pause");
+    await sleep(1000);
+    await setHidden(page, false);
+    const back = await waitStatus(page, 's => !s.paused && s.panel === "PausePanel"', 5000, "the pause panel");
+    check("a page hidden mid-run and shown again waits on the pause panel", back, JSON.stringify(await status(page)));
+    const waiting = await status(page);
+    await sleep(700);
+    const later = await status(page);
+    check("the waiting run stands still while the frames go on", later.frame > waiting.frame + 10 &&
+          later.time === waiting.time && later.panel === "PausePanel", `${JSON.stringify(waiting)} -> ${JSON.stringify(later)}`);
+    check("the automatic pause brings no interstitial", later.ad === "", later.ad);
+    await page.keyboard.press("Escape");  // the back key resumes, as the resume button does
+    check("the player's choice lets the run go on", await waitStatus(page, `s => s.panel === "MainPanel" && s.time > ${later.time}`,
+                                                                    5000, "the resumed run"));
+    await page.close();
+
     // ---- progress: the built-in player finishes a level; a reload keeps it ----
     page = await newPage();
     await page.goto(base + "index.html?args=--autoplay");
