@@ -110,8 +110,8 @@ EM_BOOL OnVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* u
   return EM_FALSE;
 }
 
-EM_BOOL OnFocusEvent(int type, const EmscriptenFocusEvent*, void* user) {
-  Shell(user)->OnFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+EM_BOOL OnBlurEvent(int, const EmscriptenFocusEvent*, void* user) {
+  Shell(user)->OnBlur();
   return EM_FALSE;
 }
 
@@ -182,8 +182,7 @@ std::string WebShell::Open() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResizeEvent);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityEvent);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocusEvent);
-  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocusEvent);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlurEvent);
   emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE,
                                            reinterpret_cast<em_webgl_context_callback>(OnContextEvent));
   emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE,
@@ -239,11 +238,10 @@ void WebShell::OnVisibility(bool hidden) {
   UpdatePause();
 }
 
-void WebShell::OnFocus(bool focused) {
-  if (focused == focused_) return;
-  focused_ = focused;
-  UpdatePause();
-}
+// A browser's window loses its focus to its own address bar, a dialog or
+// another tab of a test, so a blur is no pause of the application (the game
+// goes on in menus); a live run waits for the player all the same.
+void WebShell::OnBlur() { Engine::Instance().Interrupt(); }
 
 void WebShell::OnContextLost() {
   if (contextLost_) return;
@@ -317,7 +315,7 @@ bool WebShell::OnPointer(int kind, double cssX, double cssY) {
 void WebShell::OnKey(const char* key, bool down) { Input::InjectKey(KeyFromWeb(key), down); }
 
 void WebShell::UpdatePause() {
-  bool paused = hidden_ || contextLost_ || !focused_;
+  bool paused = hidden_ || contextLost_;
   if (paused == reportedPaused_) return;
   reportedPaused_ = paused;
   if (paused) {

@@ -3,10 +3,10 @@
 // which fills the browser's window at its device pixel ratio (capped), the
 // frame loop on requestAnimationFrame, touch (the first finger is the
 // primary pointer until it lifts; others are ignored), mouse and keys. A
-// hidden or unfocused page is application pause, as on a phone, and its
-// storage is saved at once; a lost WebGL context pauses too and is rebuilt
-// when the browser restores it. Each of these, and a turn of the screen,
-// interrupts the game (Engine::Interrupt): a live run waits for the player.
+// hidden page is application pause, as on a phone, and its storage is saved
+// at once; a lost WebGL context pauses too and is rebuilt when the browser
+// restores it. Each of these, a blur and a turn of the screen interrupt the
+// game (Engine::Interrupt): a live run waits for the player.
 // Work that runs on threads on the desktop runs between frames
 // here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
@@ -46,7 +46,7 @@ class WebShell {
 
   // ---- the page's events (called by the handlers) ----
   void OnVisibility(bool hidden);
-  void OnFocus(bool focused);
+  void OnBlur();
   void OnContextLost();
   void OnContextRestored();
   void OnResize();
@@ -64,7 +64,6 @@ class WebShell {
   Config config_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   bool hidden_ = false;
-  bool focused_ = true;  // until the window reports a blur
   enum class Orientation { Unknown, Portrait, Landscape };
   Orientation orientation_ = Orientation::Unknown;
   bool contextLost_ = false;

@@ -232,6 +232,13 @@ async function main() {
     await page.keyboard.press("Escape");  // the back key resumes, as the resume button does
     check("the player's choice lets the run go on", await waitStatus(page, `s => s.panel === "MainPanel" && s.time > ${later.time}`,
                                                                     5000, "the resumed run"));
+    // The window's focus going elsewhere, and a turn of the phone, leave the run waiting too.
+    await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    check("a blur mid-run waits on the pause panel", await waitStatus(page, 's => s.panel === "PausePanel"', 5000, "the pause panel"));
+    await page.keyboard.press("Escape");
+    await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
+    await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true });
+    check("a turned phone mid-run waits on the pause panel", await waitStatus(page, 's => s.panel === "PausePanel"', 5000, "the pause panel"));
     await page.close();
 
     // ---- progress: the built-in player finishes a level; a reload keeps it ----
