@@ -12,7 +12,6 @@ class RestartPanel : public engine::Component {
   engine::Handle<engine::Button> btn_Restart;
 
   void Awake() override;
-  void OnDisable() override;
 
   void OnClick_BtnRestart();
 };
