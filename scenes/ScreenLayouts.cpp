@@ -399,6 +399,8 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   RectTransform* top = Centred("TopPrize", root, {360, 595}, {300, 330});
   Panel(top, kGold);
   Label(Rt("Caption", top->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -8}, {280, 56}), "TOP PRIZE", 42, kWhite);
+  // A pale tile under the prize: a yellow skin does not melt into the gold card.
+  Panel(Centred("Tile", top->transform(), {0, -32}, {264, 240}), kSoft);
   RectTransform* light = Centred("playerLayOutHightLight", top->transform(), {0, -32}, {264, 240});
   Panel(light, Color::FromBytes(255, 250, 228));
   Picture(Centred("Shine", light->transform(), {0, 4}, {270, 270}), "star", Color(1.0f, 0.78f, 0.16f, 0.85f));
