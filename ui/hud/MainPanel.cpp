@@ -15,6 +15,7 @@
 #include "engine/ui/UITweens.h"
 #include "game/Const.h"
 #include "game/GameController.h"
+#include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "game/UIManager.h"
 #include "ui/hud/BackKey.h"
@@ -42,13 +43,21 @@ bool IsTopmost(const Button* button) {
 void MainPanel::Awake() {
   Instance = this;
   BindClick(btn_Pause.get(), this, &MainPanel::OnClickBtnPause);
-  Handle<MainPanel> self(this);
+  // The reward level's ribbon belongs to the run: once the finish card is up
+  // it would read as a second title over the card's own.
+  engine::Handle<MainPanel> self(this);
+  levelFinishedListener_ = GameEvents::LevelFinished.Add([self](int, bool) {
+    if (MainPanel* panel = self.get()) {
+      if (GameObject* g = panel->rewardLevel.get()) g->SetActive(false);
+    }
+  });
   interruptListener_ = Engine::Instance().interrupted.Add([self] {
     if (MainPanel* hud = self.get()) hud->OnInterrupted();
   });
 }
 
 void MainPanel::OnDestroy() {
+  GameEvents::LevelFinished.Remove(levelFinishedListener_);
   Engine::Instance().interrupted.Remove(interruptListener_);
   if (Instance.get() == this) Instance.Reset();
 }
