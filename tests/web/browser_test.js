@@ -229,6 +229,8 @@ async function main() {
     check("the waiting run stands still while the frames go on", later.frame > waiting.frame + 10 &&
           later.time === waiting.time && later.panel === "PausePanel", `${JSON.stringify(waiting)} -> ${JSON.stringify(later)}`);
     check("the automatic pause brings no interstitial", later.ad === "", later.ad);
+    const waitingShot = await screenshotSpread(page, "waiting-after-return");
+    check("the waiting run is drawn under its pause panel", waitingShot.colours >= 12, JSON.stringify(waitingShot));
     await page.keyboard.press("Escape");  // the back key resumes, as the resume button does
     check("the player's choice lets the run go on", await waitStatus(page, `s => s.panel === "MainPanel" && s.time > ${later.time}`,
                                                                     5000, "the resumed run"));
