@@ -122,6 +122,39 @@ INSTANTIATE_TEST_SUITE_P(
                       AwayCase{"StartScreen", Moment::StartScreen, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The finger that held a shape is let go as the page goes away (the web
+// shell does so); the body keeps that shape while the run waits, and eases
+// back only once the player has chosen to go on.
+TEST_F(HudTest, TheHeldShapeStaysWhileTheRunWaits) {
+  StartScene(2);
+  StartRun();
+  Run(1.0f);
+  gc->hasStart = true;
+  Transform* body = gc->playerCtrl->curPlayer->transform();
+  Input::InjectPointerDown(Vector2(300.0f, 700.0f));
+  Frames(1);
+  Input::InjectPointerMove(Vector2(300.0f, 900.0f));
+  Frames(1);
+  const float held = body->localScale().y;
+  ASSERT_GT(held, 1.2f);
+  Engine::Instance().SetApplicationPaused(true);
+  Input::InjectPointerUp(Vector2(300.0f, 900.0f));
+  Engine::Instance().SetApplicationPaused(false);
+  Run(1.0f);
+  ASSERT_TRUE(Shown("PausePanel"));
+  EXPECT_FLOAT_EQ(body->localScale().y, held) << "the shape was dropped while the run waited";
+  // A finger's tap on resume: down, and up a frame later.
+  const Vector2 resume = EventSystem::ScreenPositionOf(
+      PanelComponent<PausePanel>("PausePanel")->btn_Resume->GetComponent<RectTransform>());
+  Input::InjectPointerDown(resume);
+  Frames(1);
+  Input::InjectPointerUp(resume);
+  Frames(1);
+  ASSERT_FALSE(Shown("PausePanel"));
+  Run(0.5f);
+  EXPECT_NEAR(body->localScale().y, 1.0f, 1e-3f) << "back to neutral once the run goes on";
+}
+
 // A turned phone or a lost and restored picture comes to the game as an
 // interruption without a pause of its own: the live run waits all the same.
 TEST_F(HudTest, AnInterruptionAloneLeavesALiveRunWaiting) {
