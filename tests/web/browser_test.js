@@ -241,6 +241,13 @@ async function main() {
     await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
     await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true });
     check("a turned phone mid-run waits on the pause panel", await waitStatus(page, 's => s.panel === "PausePanel"', 5000, "the pause panel"));
+    await page.keyboard.press("Escape");
+    await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
+    await page.evaluate(() => { window.mrLose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context"); window.mrLose.loseContext(); });
+    await waitStatus(page, "s => s.contextLost", 5000, "the loss");
+    await page.evaluate(() => window.mrLose.restoreContext());
+    check("a context lost mid-run and restored waits on the pause panel",
+          await waitStatus(page, 's => !s.contextLost && !s.paused && s.panel === "PausePanel"', 10000, "the pause panel"));
     await page.close();
 
     // ---- progress: the built-in player finishes a level; a reload keeps it ----
