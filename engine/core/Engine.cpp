@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -86,8 +87,10 @@ void Engine::RunFrame(float realDeltaSeconds) {
   fixedAccumulator_ += scaled;
   int steps = 0;
   const double step = Time::fixedDeltaTime;
+  // Enough for the longest frame, so that a stall costs no physics time.
+  const int maxSteps = static_cast<int>(std::ceil(Time::maximumDeltaTime / step)) + 1;
   // A little slack so that 60 Hz frames give the expected 50 Hz steps.
-  while (fixedAccumulator_ + 1e-7 >= step && steps < 8) {
+  while (fixedAccumulator_ + 1e-7 >= step && steps < maxSteps) {
     fixedAccumulator_ -= step;
     ++steps;
     Time::inFixedStep = true;
@@ -97,7 +100,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     Time::deltaTime = scaled;
     Time::inFixedStep = false;
   }
-  if (steps == 8) fixedAccumulator_ = 0.0;  // too far behind: drop the backlog
+  if (steps == maxSteps) fixedAccumulator_ = 0.0;  // too far behind: drop the backlog
 
   RunStarts();
   RunUpdates(&Component::Update, kUpdateList, Component::kNoUpdate);
