@@ -6,6 +6,8 @@
 #include "game/Const.h"
 #include "game/GameEvents.h"
 #include "engine/physics/Rigidbody.h"
+#include "world/ChaseItem.h"
+#include "world/ChaseItemManager.h"
 #include "world/Player.h"
 #include "world/PlayerCtrl.h"
 
@@ -27,6 +29,17 @@ class ControllerTest : public GameSceneTest {
 };
 
 }  // namespace
+
+// The scene is woken as the game wakes it, once it is complete: its levels
+// have the chase character the game's have.
+TEST_F(ControllerTest, ALevelHasItsChaseCharacterAsInTheGame) {
+  StartScene(2);
+  ASSERT_TRUE(gc->chaseItemManager);
+  EXPECT_FALSE(ChaseItemManager::curItems.empty());
+  ChaseItem* item = gc->chaseItemManager->curItem.get();
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->gameObject()->activeInHierarchy());
+}
 
 TEST_F(ControllerTest, EverySixthLevelIsARewardLevel) {
   for (int level : {5, 6, 7, 12, 18}) {
