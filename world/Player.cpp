@@ -147,7 +147,9 @@ void Player::OnCollisionExit(const Collision& collision) {
                          [other](const auto& entry) { return entry.first.get() == other; });
   if (it != bridgeTouches_.end() && --it->second > 0) return;
   if (it != bridgeTouches_.end()) bridgeTouches_.erase(it);
-  bridgesLeaving_.emplace_back(other, 0);
+  const bool leaving = std::any_of(bridgesLeaving_.begin(), bridgesLeaving_.end(),
+                                   [other](const auto& entry) { return entry.first.get() == other; });
+  if (!leaving) bridgesLeaving_.emplace_back(other, 0);
 }
 
 // Before each physics step: a bridge untouched for long enough has been left.
