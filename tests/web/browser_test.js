@@ -253,9 +253,10 @@ async function main() {
     await page.close();
 
     // ---- the screen stays on while the run is live, and only then ----
+    // No ads: the pause's interstitial would hold the game until its close button.
     page = await newPage();
     await page.evaluateOnNewDocument(phoneStubs);
-    await page.goto(base + "index.html");
+    await page.goto(base + "index.html?args=--ad-fill%200");
     await waitStatus(page, 's => s.panel === "StartPanel" && !!s.shape', 60000, "the start screen");
     await sleep(500);
     let phoneSeen = await phoneRecord(page);
