@@ -3,8 +3,8 @@
 // protocol, in an X display (tests/web/run-webkit starts Xvfb when there is
 // none). Plays as a phone player would: the start screen (its pixels), a
 // finger's tap and drag (WebDriver touch actions), a reload that keeps the
-// level, offline after a first visit when the site has a service worker, and
-// the landscape window. WebKitGTK has no touch screen under X: it hands the
+// level, the landscape window, and offline after a first visit when the site
+// has a service worker. WebKitGTK has no touch screen under X: it hands the
 // page touch actions as pointer and mouse events, which the game takes as well.
 //
 //   node webkit_test.js SITE_FOLDER [SHOTS_FOLDER]
@@ -152,22 +152,6 @@ async function main() {
     check("after a reload the level survived",
           !!(await waitStatus(s, (st) => st.panel === "StartPanel" && st.level === savedLevel, 90000, `level ${savedLevel}`)));
 
-    // ---- offline after a first visit ----
-    if (fs.existsSync(path.join(site, "sw.js"))) {
-      const controlled = await s.executeAsync(`const done = arguments[arguments.length - 1];
-        if (!navigator.serviceWorker) { done("no service worker API"); return; }
-        navigator.serviceWorker.ready.then(() => done("ready"), (e) => done(String(e)));
-        setTimeout(() => done("not ready after 20 s"), 20000);`);
-      check("the service worker is ready after the first visit", controlled === "ready", controlled);
-      server.close();
-      server.closeAllConnections();
-      await s.refresh();
-      check("with the server gone, a reload plays from the cache",
-            !!(await waitStatus(s, (st) => st.panel === "StartPanel" && st.level === savedLevel, 90000, "the start screen offline")));
-    } else {
-      skip("offline after a first visit", "the site has no service worker (sw.js)");
-    }
-
     // ---- on its side: the portrait game between two bars ----
     await s.setWindowRect(kLandscape.width, kLandscape.height);
     await sleep(1500);
@@ -179,6 +163,28 @@ async function main() {
           `${vp.width}x${vp.height} ${JSON.stringify(wide)}`);
     const errors = await s.execute("return window.morphRunner ? window.morphRunner.errors : [];");
     check("the page reported no error", errors.length === 0, errors.join("; "));
+
+    // ---- offline after a first visit ----
+    if (fs.existsSync(path.join(site, "sw.js"))) {
+      const controlled = await s.executeAsync(`const done = arguments[arguments.length - 1];
+        if (!navigator.serviceWorker) { done("no service worker API"); return; }
+        navigator.serviceWorker.ready.then(() => done("ready"), (e) => done(String(e)));
+        setTimeout(() => done("not ready after 20 s"), 20000);`);
+      check("the service worker is ready after the first visit", controlled === "ready", controlled);
+      server.close();
+      server.closeAllConnections();
+      // Without the files the page may not load at all, and the driver may lose it.
+      let offline = null, why = "";
+      try {
+        await s.refresh();
+        offline = await waitStatus(s, (st) => st.panel === "StartPanel" && st.level === savedLevel, 90000, "the start screen offline");
+      } catch (e) {
+        why = e.message;
+      }
+      check("with the server gone, a reload plays from the cache", !!offline, why || undefined);
+    } else {
+      skip("offline after a first visit", "the site has no service worker (sw.js)");
+    }
   } finally {
     await s.close();
     server.close();
