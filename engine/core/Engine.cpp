@@ -5,6 +5,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -466,6 +467,7 @@ void Engine::Reset() {
   Time::unscaledTime = 0.0;
   Time::timeScale = 1.0f;
   Time::frameCount = 0;
+  Screen::keepAwake = false;
 }
 
 }  // namespace engine
