@@ -33,15 +33,19 @@ class GameController : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   void NextLevel();
   enum class Type { SubstanceManager, RewardLevel };
   void SetLevelType(Type type);
   bool IsRewardLevel() const;
-  // Running, or in the start hop that leads into the run: what must not go
-  // on by itself after the player was taken away.
-  bool IsRunLive() const { return hasStart || startRoutine_ != 0; }
+  // The body is running and the player plays: not on a screen between runs,
+  // not paused. The screen is kept on for as long as this holds.
+  bool IsRunLive() const;
+  // Running or in the start hop that leads into the run, paused or not: what
+  // must not go on by itself after the player was taken away.
+  bool IsRunUnderWay() const { return hasStart || startRoutine_ != 0; }
   void GameStart();
   void LevelFinish();
   void Fail();

@@ -6,9 +6,11 @@
 // hidden page is application pause, as on a phone, and its storage is saved
 // at once; a lost WebGL context pauses too and is rebuilt when the browser
 // restores it. Each of these, a blur and a turn of the screen interrupt the
-// game (Engine::Interrupt): a live run waits for the player.
-// Work that runs on threads on the desktop runs between frames
-// here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
+// game (Engine::Interrupt): a live run waits for the player. While the game
+// wants the screen on (Screen::keepAwake) and the page is shown and not
+// paused, it holds a screen wake lock, where the browser has the API. Work
+// that runs on threads on the desktop runs between frames here
+// (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
 
 #include <functional>
@@ -60,6 +62,7 @@ class WebShell {
  private:
   bool MakeContext();
   void UpdatePause();
+  void UpdateWakeLock();
 
   Config config_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
@@ -68,6 +71,7 @@ class WebShell {
   Orientation orientation_ = Orientation::Unknown;
   bool contextLost_ = false;
   bool reportedPaused_ = false;
+  bool wakeLockWanted_ = false;
   bool running_ = false;
   long frames_ = 0;
   double lastNow_ = 0.0;

@@ -115,7 +115,7 @@ void MainPanel::Pause() {
 
 void MainPanel::OnInterrupted() {
   GameController* gc = GameController::Instance.get();
-  if (!isActiveAndEnabled() || gc == nullptr || !gc->IsRunLive() || Time::timeScale == 0.0f) return;
+  if (!isActiveAndEnabled() || gc == nullptr || !gc->IsRunUnderWay() || Time::timeScale == 0.0f) return;
   Pause();
 }
 

@@ -56,7 +56,7 @@ TEST_P(AwayTest, GameTimeStandsStillAndALiveRunWaitsForThePlayer) {
     case Moment::StartHop:
       TapAt(Panel("StartPanel")->transform()->Find("TapArea")->gameObject()->GetComponent<RectTransform>());
       hud = MainPanel::Instance.get();
-      ASSERT_TRUE(gc->IsRunLive());
+      ASSERT_TRUE(gc->IsRunUnderWay());
       ASSERT_FALSE(gc->hasStart);
       break;
     case Moment::StartScreen: break;
