@@ -378,7 +378,10 @@ void WebShell::UpdatePause() {
   // The game saves on pause; with the page hidden there may be no next frame,
   // so what that wrote goes to the browser's storage now.
   Engine::Instance().SetApplicationPaused(paused);
-  UpdateWakeLock();
+  // Going away lets the lock go at once; coming back, it is asked for at the
+  // next frame's end, once the game has said whether its run still wants it
+  // (a run that waits paused does not).
+  if (paused) UpdateWakeLock();
   if (paused) BetweenFrames::RunPumps();
 }
 
