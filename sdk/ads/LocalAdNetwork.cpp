@@ -500,7 +500,8 @@ void LocalAdNetwork::EndVideo(uint64_t presentationId) {
     rewardNow = settings_.rewardAfterClose < 0.0;
     if (close) presentation_.reset();
     if (close && !rewardNow && slot) {
-      ScheduleCallbackLocked(settings_.rewardAfterClose, slot, {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
+      ScheduleCallbackLocked(settings_.rewardAfterClose, slot,
+                             {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
     }
   }
   if (rewardNow) Deliver(slot, {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
@@ -533,7 +534,8 @@ bool LocalAdNetwork::CloseFullScreen() {
     presentation_.reset();
     if (slot) ScheduleCallbackLocked(0.0, slot, {AdCallback::Kind::Closed, {}, {}, nullptr});
     if (slot && watched && settings_.rewardAfterClose >= 0.0) {
-      ScheduleCallbackLocked(settings_.rewardAfterClose, slot, {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
+      ScheduleCallbackLocked(settings_.rewardAfterClose, slot,
+                             {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
     }
   }
   if (engine::MainThread::IsMainThread()) AdOverlay::Sync();
