@@ -50,6 +50,8 @@ namespace app {
 namespace {
 
 constexpr const char* kAppName = "morph-runner";
+// log.txt and analytics.jsonl each: about 4 MiB with their older files.
+constexpr int kDefaultLogLimit = 1 << 20;
 
 float Pick(const std::optional<float>& flag, const Settings& settings, const char* key,
            float fallback, float min, float max) {
@@ -86,6 +88,10 @@ void StartScene(const Options& options, const Settings& settings) {
   ads.StartClock(framesClock ? sdk::AdClock::EngineFrames : sdk::AdClock::Wall);
   sdk::AdOverlayRenderer::Install();
 
+  // Both grow for as long as the game runs: each is kept to a size.
+  const long logLimit = settings.GetInt("logLimit", kDefaultLogLimit, 4096, 64 << 20);
+  engine::Log::SetFileLimit(logLimit);
+  sdk::Analytics::SetSizeLimit(logLimit);
   sdk::Analytics::SetOutputFile(engine::Paths::DataFolder() / "analytics.jsonl");
   sdk::UseLoggingVibrator(settings.GetBool("logVibrator", false));
 
@@ -145,7 +151,8 @@ bool IsOwnFile(const std::filesystem::path& data, const std::filesystem::path& o
   std::error_code ec;
   const fs::path where = fs::weakly_canonical(fs::absolute(output, ec), ec);
   const fs::path folder = fs::weakly_canonical(fs::absolute(data, ec), ec);
-  for (const char* name : {"prefs.json", "settings.json", "analytics.jsonl", "log.txt", engine::FolderLock::kFileName}) {
+  for (const char* name : {"prefs.json", "settings.json", "analytics.jsonl", "analytics.1.jsonl", "log.txt",
+                           "log.1.txt", engine::FolderLock::kFileName}) {
     const fs::path own = folder / name;
     if (where == own) return true;
     // Another name for the same file (a link).
@@ -572,8 +579,8 @@ int App::Run(const Options& given) {
   engine::QuitSignals::Uninstall();
   // Stopped by its last frame, not by a signal: say it ended before its run did.
   if (cutShort && code == kExitOk && run.frames && frames >= *run.frames) {
-    std::cerr << "morph-runner: " << run.replay << ": cut short (no end line): played to its last frame written, "
-              << frames << "\n";
+    std::cerr << "morph-runner: " << run.replay << ": cut short (no end line): played the " << frames
+              << " frames it holds\n";
     code = kExitUsage;
   }
   // The quit has flushed; a save that still did not reach the disk is the player's loss: say so.
