@@ -242,6 +242,7 @@ TEST_F(BinaryTest, ASlowHandPlayedSessionReplaysToItsLastFrame) {
   ASSERT_NE(at, std::string::npos) << header;
   header.replace(at, header.find(',', at) - at, ft + "0.1");
   header.replace(header.find("\"headless\":true"), 15, "\"headless\":false");
+  header.replace(header.find("\"frames\":3"), 10, "\"frames\":null");
   std::string text = header + "\n{\"f\":1,\"screen\":[540,960]}\n";
   for (long f = 100; f <= 3600; f += 100) text += "{\"f\":" + std::to_string(f) + ",\"move\":[10,10]}\n";
   text += "{\"end\":3600}\n";
