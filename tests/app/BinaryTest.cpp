@@ -284,6 +284,32 @@ TEST_F(BinaryTest, RenderSoundsHelpAndFolders) {
   for (const char* name : {"--help", "--hlep", "no"}) EXPECT_FALSE(fs::exists(root_ / name)) << name;
 }
 
+// log.txt and analytics.jsonl over a long run: each stays near its limit,
+// the lines before in one older file, the newest in the file itself.
+TEST_F(BinaryTest, TheLogsStayBoundedOverALongRun) {
+  constexpr size_t kLimit = 4096;
+  const fs::path data = root_ / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "settings.json") << "{\"logLimit\": " << kLimit << "}\n";
+  Outcome o = Run({"--headless", "--autoplay", "--levels", "12", "--seed", "7", "--data-dir", data.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  for (const char* name : {"log.txt", "log.1.txt", "analytics.jsonl", "analytics.1.jsonl"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::is_regular_file(data / name)) << "the run never passed the limit";
+    // The limit, and the one line that passed it.
+    EXPECT_LE(fs::file_size(data / name), kLimit + 1024);
+  }
+  EXPECT_NE(ReadFile(data / "log.txt").find("stopped after"), std::string::npos) << "the newest lines were lost";
+  EXPECT_EQ(ReadFile(data / "log.1.txt").find("stopped after"), std::string::npos);
+  // Analytics lines begin with their call; the older file ends before the newer begins.
+  const std::string older = ReadFile(data / "analytics.1.jsonl");
+  const std::string newer = ReadFile(data / "analytics.jsonl");
+  auto time = [](const std::string& line) { return nlohmann::json::parse(line).value("time", std::string()); };
+  const std::string lastOlder = older.substr(older.rfind('\n', older.size() - 2) + 1);
+  const std::string firstNewer = newer.substr(0, newer.find('\n'));
+  EXPECT_LE(time(lastOlder), time(firstNewer));
+}
+
 TEST_F(BinaryTest, TerminateSignalsQuitCleanly) {
   // SIGHUP is what a closed terminal sends.
   for (int signal : {SIGTERM, SIGHUP}) {
