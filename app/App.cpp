@@ -50,7 +50,7 @@ namespace app {
 namespace {
 
 constexpr const char* kAppName = "morph-runner";
-// log.txt and analytics.jsonl each: about 4 MiB with their older files.
+// log.txt and analytics.jsonl are each kept to this, with one older file beside each.
 constexpr int kDefaultLogLimit = 1 << 20;
 
 float Pick(const std::optional<float>& flag, const Settings& settings, const char* key,
@@ -322,7 +322,8 @@ std::string UnsavedProgress() {
   engine::PrefStore* store = engine::PlayerPrefs::store();
   if (!store || store->Flush(engine::PrefStore::Retry::Now)) return "";
   if (store->inMemoryOnly()) return "this run's progress was not saved: the data folder could not be locked";
-  const std::string why = store->lastError().empty() ? "it is not written over" : store->lastError();
+  const std::string why =
+      store->lastError().empty() ? "the file there could be neither read nor moved aside" : store->lastError();
   return "the last progress was not saved to " + store->path().string() + " (" + why + ")";
 }
 
@@ -402,8 +403,9 @@ int App::Run(const Options& given) {
       scratch = ScratchFolder();
       options.dataDir = scratch.string();
     } else if (std::string own = SaveFileIn(options.dataDir); !own.empty()) {
-      std::cerr << "morph-runner: --replay starts from the save and settings it recorded; give it a --data-dir "
-                   "without a prefs.json or settings.json, or none\n";
+      std::cerr << "morph-runner: --replay starts from the save and settings it recorded and would write over "
+                << (std::filesystem::path(options.dataDir) / own).string()
+                << "; give it a --data-dir without a prefs.json or settings.json, or none\n";
       return kExitUsage;
     }
   }
