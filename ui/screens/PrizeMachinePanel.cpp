@@ -57,6 +57,9 @@ void PrizeMachinePanel::OnEnable() {
     copy->SetActive(true);
     Transform* t = copy->transform();
     t->SetPosition(t->position() - t->forward() * kTopPrizeDepth);
+    // Shown small, the skin's name would be too small to read: it comes
+    // with the win, when the look has grown.
+    if (Transform* label = t->Find(kTopPrizeNameChild)) label->gameObject()->SetActive(false);
     curPlayerLayout = copy;
   } else {
     // No rare skin left to win: no stale look of an earlier showing either.
@@ -158,6 +161,7 @@ void PrizeMachinePanel::Reveal(int prize) {
     if (GameObject* look = curPlayerLayout.get()) {
       Transform* t = look->transform();
       Tweens::Scale(t, t->localScale() * kTopPrizeScale, kTopPrizeGrow)->SetEase(Ease::OutBack);
+      if (Transform* label = t->Find(kTopPrizeNameChild)) label->gameObject()->SetActive(true);
     }
     if (shown) screens::SetShown(playerLayOutHightLight.get(), true);
     if (machine != nullptr) data->UnlockSkin(machine->lockedSkinIndex);
