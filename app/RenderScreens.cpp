@@ -1,5 +1,6 @@
-// render-screens DIR [WxH]: opens the game in a window of that size (540x960
-// unless told) and writes a PNG of every screen into DIR: the splash with its
+// render-screens DIR [WxH [TOP,RIGHT,BOTTOM,LEFT]]: opens the game in a
+// window of that size (540x960 unless told), with a phone's safe-area insets
+// if given (window pixels), and writes a PNG of every screen into DIR: the splash with its
 // ad, the start screen, the shop, the HUD, the interstitial and the pause
 // panel, revive, restart, level complete, the bonus level's finish, the prize
 // machine full and out of diamonds, and a rewarded video. For looking at the
@@ -7,6 +8,7 @@
 #include "ads/GameAd.h"
 #include "ads/MoPubAdUnit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -81,14 +83,20 @@ class Tour {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: render-screens DIR [WxH]\n";
+  if (argc < 2 || argc > 4) {
+    std::cerr << "usage: render-screens DIR [WxH [TOP,RIGHT,BOTTOM,LEFT]]\n";
     return 2;
   }
   const std::filesystem::path dir = argv[1];
   int w = 540, h = 960;
-  if (argc == 3 && std::sscanf(argv[2], "%dx%d", &w, &h) != 2) {
+  if (argc >= 3 && std::sscanf(argv[2], "%dx%d", &w, &h) != 2) {
     std::cerr << "render-screens: a size is WxH, such as 412x915\n";
+    return 2;
+  }
+  ScreenInsets insets;
+  if (argc == 4 &&
+      std::sscanf(argv[3], "%f,%f,%f,%f", &insets.top, &insets.right, &insets.bottom, &insets.left) != 4) {
+    std::cerr << "render-screens: insets are TOP,RIGHT,BOTTOM,LEFT, such as 48,0,34,0\n";
     return 2;
   }
   std::error_code ec;
@@ -116,6 +124,8 @@ int main(int argc, char** argv) {
   sdk::AdOverlayRenderer::Install();
   scenes::RegisterScenes();
 
+  // A desktop window has no notch: the phone's insets stand in for one.
+  DesktopShell::SetDrawableSize(Screen::windowWidth, Screen::windowHeight, insets);
   Tour tour(shell, dir);
   PlayerData::GetInstance()->SetCoin(1250);
   SceneManager::LoadScene(scenes::kSplashScene);
