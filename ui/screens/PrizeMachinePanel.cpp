@@ -57,9 +57,12 @@ void PrizeMachinePanel::OnEnable() {
     copy->SetActive(true);
     Transform* t = copy->transform();
     t->SetPosition(t->position() - t->forward() * kTopPrizeDepth);
-    // Shown small, the skin's name would be too small to read: it comes
-    // with the win, when the look has grown.
-    if (Transform* label = t->Find(kTopPrizeNameChild)) label->gameObject()->SetActive(false);
+    // The card's caption says what it is; the skin's name under it would run
+    // into the body at this size, so the body takes the middle alone.
+    if (Transform* name = t->Find("Name")) name->gameObject()->SetActive(false);
+    if (Transform* body = t->Find("Body")) {
+      if (RectTransform* rt = RectTransform::Of(body->gameObject())) rt->SetAnchoredPosition({0, 0});
+    }
     curPlayerLayout = copy;
   } else {
     // No rare skin left to win: no stale look of an earlier showing either.
@@ -161,7 +164,6 @@ void PrizeMachinePanel::Reveal(int prize) {
     if (GameObject* look = curPlayerLayout.get()) {
       Transform* t = look->transform();
       Tweens::Scale(t, t->localScale() * kTopPrizeScale, kTopPrizeGrow)->SetEase(Ease::OutBack);
-      if (Transform* label = t->Find(kTopPrizeNameChild)) label->gameObject()->SetActive(true);
     }
     if (shown) screens::SetShown(playerLayOutHightLight.get(), true);
     if (machine != nullptr) data->UnlockSkin(machine->lockedSkinIndex);

@@ -16,8 +16,6 @@ class PrizeMachinePanel : public engine::Component {
  public:
   static constexpr int kDiamonds = 3;  // per showing and per refill
   static constexpr float kTopPrizeScale = 1.5f;
-  // The child of a skin's look that holds its name.
-  static constexpr const char* kTopPrizeNameChild = "Name";
   static constexpr float kTopPrizeGrow = 0.5f;
   static constexpr float kHintDelay = 1.5f;
   static constexpr float kSkipDelay = 3.0f;
