@@ -3,6 +3,9 @@
 // the UI's reference resolution. In a window wider than a phone the game is
 // drawn in a centred portrait area: `left` and `bottom` place that area in
 // the window, whose own size is `windowWidth` x `windowHeight`.
+// `keepAwake` is the game's wish that the screen neither dims nor locks (a
+// live run): the browser shell holds a screen wake lock for it while the page
+// is shown; the desktop window keeps the screen on anyway, so it ignores it.
 namespace engine {
 
 // How far in from each edge of the drawn area the player can see and reach
@@ -29,6 +32,7 @@ struct Screen {
   // finger or an eye (a 44 px button, 12 px text) are in CSS pixels.
   static inline float pixelRatio = 1.0f;
   static inline ScreenInsets safeInsets{};
+  static inline bool keepAwake = false;
 };
 
 }  // namespace engine
