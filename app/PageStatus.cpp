@@ -76,6 +76,7 @@ nlohmann::json PageStatus() {
   status["insets"] = {in.top / css, in.right / css, in.bottom / css, in.left / css};
   if (auto top = HudTop()) status["hudTop"] = *top / css;
   status["paused"] = engine::Engine::Instance().applicationPaused();
+  status["time"] = engine::Time::time;  // game time: it stands still while the game waits
   status["frame"] = engine::Time::frameCount;
   return status;
 }
