@@ -5,8 +5,10 @@
 // primary pointer until it lifts; others are ignored), mouse and keys. A
 // hidden page is application pause, as on a phone, and its storage is saved
 // at once; a lost WebGL context pauses too and is rebuilt when the browser
-// restores it. Work that runs on threads on the desktop runs between frames
-// here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
+// restores it, and a phone held sideways pauses under a card that asks for
+// it to be turned (engine/platform/SidewaysPhone.h). Work that runs on threads
+// on the desktop runs between frames here (engine/core/BetweenFrames.h).
+// Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
 
 #include <functional>
@@ -62,6 +64,7 @@ class WebShell {
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   bool hidden_ = false;
   bool contextLost_ = false;
+  bool sideways_ = false;  // a phone held sideways: the turn card is up
   bool reportedPaused_ = false;
   bool running_ = false;
   long frames_ = 0;
