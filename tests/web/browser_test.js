@@ -258,6 +258,26 @@ async function main() {
     await touch(pcdp, "touchStart", [{ x: vp.width / 2, y: vp.height * 0.45, id: 1 }]);
     await touch(pcdp, "touchEnd", []);
     check("a run is under way before the phone turns", await waitStatus(page, "s => s.started", 15000, "the run to start"));
+    // A finger held on a flat body while the screen's height changes (the
+    // address bar coming and going): the body keeps its shape.
+    const y0 = vp.height * 0.5;
+    await touch(pcdp, "touchStart", [{ x: vp.width / 2, y: y0, id: 3 }]);
+    for (let i = 1; i <= 4; i++) await touch(pcdp, "touchMove", [{ x: vp.width / 2, y: y0 + (vp.height * 0.15 * i) / 4, id: 3 }]);
+    if (await waitStatus(page, "s => s.shape && s.shape.y < 0.8", 5000, "a flat body")) {
+      const flat = (await status(page)).shape;
+      const shapes = [];
+      for (const height of [700, 844, 980, 844]) {
+        await page.setViewport({ ...vp, height });
+        await sleep(300);
+        shapes.push((await status(page)).shape);
+      }
+      check("a held drag keeps its shape through changes of the screen's height",
+            shapes.every((sh) => Math.abs(sh.y - flat.y) < 0.01 && Math.abs(sh.x - flat.x) < 0.01),
+            `${JSON.stringify(flat)} -> ${JSON.stringify(shapes)}`);
+    } else {
+      check("a held drag keeps its shape through changes of the screen's height", false, "the drag made no flat body");
+    }
+    await touch(pcdp, "touchEnd", []);
     const sideways = { ...phone, viewport: { width: 915, height: 412, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true } };
     await page.emulate(sideways);
     check("a phone held sideways pauses the game", await waitStatus(page, "s => s.paused", 5000, "the pause"));
