@@ -13,8 +13,9 @@ mr_packages_test=(
 # The web build: the WebAssembly toolchain, and dpkg-dev for apt-get source
 # (Bullet and Box2D are built from Debian's source packages).
 mr_packages_web=(emscripten binaryen dpkg-dev)
-# The browser test: a real browser, and node/npm for puppeteer-core.
-mr_packages_browser=(chromium)
+# The browser tests: real browsers (Chromium; WebKit, the engine of every iOS
+# browser, as MiniBrowser under WebKitWebDriver), and node/npm for puppeteer-core.
+mr_packages_browser=(chromium webkit2gtk-driver)
 
 mr_install_packages() {
   local wanted=("${mr_packages_play[@]}")

@@ -6,7 +6,9 @@
 // hidden page is application pause, as on a phone, and its storage is saved
 // at once; a lost WebGL context pauses too and is rebuilt when the browser
 // restores it, and a phone held sideways pauses under a card that asks for
-// it to be turned (engine/platform/SidewaysPhone.h). Work that runs on threads
+// it to be turned (engine/platform/SidewaysPhone.h). While the game wants the
+// screen on (Screen::keepAwake) and the page is shown and not paused, it holds
+// a screen wake lock, where the browser has the API. Work that runs on threads
 // on the desktop runs between frames here (engine/core/BetweenFrames.h).
 // Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
@@ -59,6 +61,7 @@ class WebShell {
  private:
   bool MakeContext();
   void UpdatePause();
+  void UpdateWakeLock();
 
   Config config_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
@@ -66,6 +69,7 @@ class WebShell {
   bool contextLost_ = false;
   bool sideways_ = false;  // a phone held sideways: the turn card is up
   bool reportedPaused_ = false;
+  bool wakeLockWanted_ = false;
   bool running_ = false;
   long frames_ = 0;
   double lastNow_ = 0.0;
