@@ -6,11 +6,12 @@
 // hidden page is application pause, as on a phone, and its storage is saved
 // at once; a lost WebGL context pauses too and is rebuilt when the browser
 // restores it, and a phone held sideways pauses under a card that asks for
-// it to be turned (engine/platform/SidewaysPhone.h). While the game wants the
-// screen on (Screen::keepAwake) and the page is shown and not paused, it holds
-// a screen wake lock, where the browser has the API. Work that runs on threads
-// on the desktop runs between frames here (engine/core/BetweenFrames.h).
-// Built on Emscripten's html5 API.
+// it to be turned (engine/platform/SidewaysPhone.h). Each of these, a blur
+// and a turn of the screen interrupt the game (Engine::Interrupt): a live run
+// waits for the player. While the game wants the screen on (Screen::keepAwake)
+// and the page is shown and not paused, it holds a screen wake lock, where the
+// browser has the API. Work that runs on threads on the desktop runs between
+// frames here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
 
 #include <functional>
@@ -48,6 +49,7 @@ class WebShell {
 
   // ---- the page's events (called by the handlers) ----
   void OnVisibility(bool hidden);
+  void OnBlur();
   void OnContextLost();
   void OnContextRestored();
   void OnResize();
@@ -66,6 +68,8 @@ class WebShell {
   Config config_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   bool hidden_ = false;
+  enum class Orientation { Unknown, Portrait, Landscape };
+  Orientation orientation_ = Orientation::Unknown;
   bool contextLost_ = false;
   bool sideways_ = false;  // a phone held sideways: the turn card is up
   bool reportedPaused_ = false;
