@@ -265,6 +265,12 @@ async function main() {
     check("a turned phone mid-run waits on the pause panel", await waitStatus(page, 's => s.panel === "PausePanel"', 5000, "the pause panel"));
     await page.keyboard.press("Escape");
     await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
+    // Held sideways the phone had the turn card up; upright again is a turn too.
+    await page.setViewport(phone.viewport);
+    check("turned upright again, the run waits on the pause panel",
+          await waitStatus(page, 's => !s.paused && s.panel === "PausePanel"', 5000, "the pause panel"));
+    await page.keyboard.press("Escape");
+    await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
     await page.evaluate(() => { window.mrLose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context"); window.mrLose.loseContext(); });
     await waitStatus(page, "s => s.contextLost", 5000, "the loss");
     await page.evaluate(() => window.mrLose.restoreContext());
@@ -401,8 +407,8 @@ async function main() {
     });
     check("the card lies over the whole screen", covered);
     await page.emulate(phone);
-    check("turned upright, the card goes and the game goes on", await waitStatus(page, "s => !s.paused", 5000, "the resume") &&
-          !(await cardShown(page)));
+    check("turned upright, the card goes and the run waits on its pause panel",
+          await waitStatus(page, 's => !s.paused && s.panel === "PausePanel"', 5000, "the pause panel") && !(await cardShown(page)));
     await page.close();
     for (const [name, device] of [
       ["a tablet held sideways", { viewport: { width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true }, userAgent: phone.userAgent }],
