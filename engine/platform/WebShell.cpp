@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlayArea.h"
+#include "engine/platform/SidewaysPhone.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 
@@ -137,6 +138,19 @@ EM_JS(void, mr_page_safe_area, (float* out), {
   var page = window.morphRunner || {};
   var a = page.safeArea || [0, 0, 0, 0];
   for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +a[i] || 0;
+});
+
+// A finger is the main pointer, or touch comes with no mouse at all (a touch
+// laptop has one, and keeps the letterbox).
+EM_JS(int, mr_touch_screen, (), {
+  var coarse = window.matchMedia && matchMedia("(pointer: coarse)").matches;
+  var fine = window.matchMedia && matchMedia("(any-pointer: fine)").matches;
+  return coarse || (navigator.maxTouchPoints > 0 && !fine) ? 1 : 0;
+});
+
+EM_JS(void, mr_page_turn_card, (int show), {
+  var page = window.morphRunner = window.morphRunner || {};
+  if (page.turnCard) page.turnCard(!!show);
 });
 
 // The page's screen wake lock, asked for or let go. A browser without the API
@@ -280,7 +294,9 @@ void WebShell::Frame() {
     glViewport(0, 0, Screen::windowWidth, Screen::windowHeight);
     glClearColor(0.10f, 0.11f, 0.14f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    float dt = static_cast<float>(seconds);
+    // Under the card of a phone held sideways the game waits: its frames
+    // go on (the page's status, the held sound) but no time passes.
+    float dt = sideways_ ? 0.0f : static_cast<float>(seconds);
     if (config_.limits.frameTime) dt = config_.limits.frameTime(dt);
     Engine::Instance().RunFrame(dt);
     ++frames_;
@@ -348,6 +364,15 @@ void WebShell::OnResize() {
   const Orientation orientation = pw > ph ? Orientation::Landscape : Orientation::Portrait;
   if (orientation_ != Orientation::Unknown && orientation != orientation_) Engine::Instance().Interrupt();
   orientation_ = orientation;
+  // A phone held sideways would show the game as a narrow strip: a card asks
+  // for it to be turned, over the game held paused.
+  const bool sideways = IsSidewaysPhone(mr_touch_screen() != 0, w, h);
+  if (sideways != sideways_) {
+    sideways_ = sideways;
+    if (sideways) Log::Info("a phone held sideways ({}x{} CSS px): paused until it is turned upright", w, h);
+    mr_page_turn_card(sideways ? 1 : 0);
+    UpdatePause();
+  }
 }
 
 bool WebShell::OnPointer(int kind, double cssX, double cssY) {
@@ -383,7 +408,7 @@ bool WebShell::ReadSafeArea() {
 void WebShell::OnKey(const char* key, bool down) { Input::InjectKey(KeyFromWeb(key), down); }
 
 void WebShell::UpdatePause() {
-  bool paused = hidden_ || contextLost_;
+  bool paused = hidden_ || contextLost_ || sideways_;
   if (paused == reportedPaused_) return;
   reportedPaused_ = paused;
   if (paused) {

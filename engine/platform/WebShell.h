@@ -5,12 +5,13 @@
 // primary pointer until it lifts; others are ignored), mouse and keys. A
 // hidden page is application pause, as on a phone, and its storage is saved
 // at once; a lost WebGL context pauses too and is rebuilt when the browser
-// restores it. Each of these, a blur and a turn of the screen interrupt the
-// game (Engine::Interrupt): a live run waits for the player. While the game
-// wants the screen on (Screen::keepAwake) and the page is shown and not
-// paused, it holds a screen wake lock, where the browser has the API. Work
-// that runs on threads on the desktop runs between frames here
-// (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
+// restores it, and a phone held sideways pauses under a card that asks for
+// it to be turned (engine/platform/SidewaysPhone.h). Each of these, a blur
+// and a turn of the screen interrupt the game (Engine::Interrupt): a live run
+// waits for the player. While the game wants the screen on (Screen::keepAwake)
+// and the page is shown and not paused, it holds a screen wake lock, where the
+// browser has the API. Work that runs on threads on the desktop runs between
+// frames here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
 
 #include <functional>
@@ -72,6 +73,7 @@ class WebShell {
   enum class Orientation { Unknown, Portrait, Landscape };
   Orientation orientation_ = Orientation::Unknown;
   bool contextLost_ = false;
+  bool sideways_ = false;  // a phone held sideways: the turn card is up
   bool reportedPaused_ = false;
   bool wakeLockWanted_ = false;
   bool running_ = false;
