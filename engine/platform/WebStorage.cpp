@@ -76,6 +76,12 @@ EM_JS(void, mr_storage_mount, (const char* folderUtf8), {
     if (s.db !== db) return;
     s.db = null;
     s.stored = null;
+    // Not saved any more, and written anew now: a hidden page has no frames to do it.
+    if (!s.persistent || s.closing) return;
+    setTimeout(function() {
+      _mr_storage_save_done();
+      s.save();
+    }, 0);
   }
   s.open = function(then) {
     if (s.db) return then(null, s.db);

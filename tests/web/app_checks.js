@@ -120,6 +120,8 @@ async function oneTabAtATime(t, noLocks) {
   await prepare(first);
   await first.goto(base + "index.html?args=--autoplay%20--seed%203%20--data-dir%20/data");
   check("the first page plays" + what, await t.waitStatus(first, "s => s.started && s.storage === \"indexeddb\"", 60000, "a run"));
+  // Ahead of its last save, so a page that loaded that save would go backwards.
+  const ahead = noLocks || await t.waitStatus(first, "s => s.level >= 2 || s.coins > 0", 120000, "progress");
   const second = await t.newPage();
   await prepare(second);
   await second.emulate(bigPhone(t));
@@ -139,7 +141,8 @@ async function oneTabAtATime(t, noLocks) {
   check("the first page says it was taken over" + what, /taken over by another tab/.test(firstCard), firstCard);
   const here = await second.evaluate(() => window.morphRunner.status);
   check("the second page goes on from the first one's last save" + what,
-        here.level === last.level && here.coins === last.coins, `${last.level}/${last.coins} -> ${here.level}/${here.coins}`);
+        ahead && here.level === last.level && here.coins === last.coins,
+        `level/coins ${last.level}/${last.coins} -> ${here.level}/${here.coins}`);
   const frames = last.frame;
   await t.setHidden(second, true);
   await t.waitStatus(second, "s => s.saved", 10000, "the save");
@@ -176,8 +179,8 @@ async function storageTrouble(t) {
   await page.goto(base + "index.html");
   await t.waitStatus(page, 's => s.panel === "StartPanel" && s.saved', 60000, "a saved start screen");
   await page.evaluate(() => { window.mrWrites.fail = true; });
-  // The run writes its log and the tap its progress: there is always something to save.
-  await t.setHidden(page, true);
+  // A run: it logs and counts, so there is always something to save.
+  await page.touchscreen.tap(206, 412);
   await sleep(8000);
   const tries = await page.evaluate(() => window.mrWrites.tries);
   const notice = await visible(page, "trouble");
@@ -186,7 +189,6 @@ async function storageTrouble(t) {
   check("once", t.logs.slice(before).filter((l) => /saving to browser storage failed/.test(l)).length === 1);
   check("and tried again after growing waits, not every frame", tries >= 2 && tries <= 5, `${tries} tries in 8 s`);
   check("the page does not say saved meanwhile", status.saved === false);
-  await t.setHidden(page, false);
   await page.screenshot({ path: path.join(t.shots, "storage-trouble-412x915.png") });
   await page.evaluate(() => { window.mrWrites.fail = false; });
   const back = await t.waitStatus(page, "s => s.saved", 20000, "a save once space returns");
@@ -214,6 +216,7 @@ async function malformedEntry(t) {
   const { check, base } = t;
   let page = await t.newPage();
   await page.goto(base + "blank.html");
+  const level = (await storedPrefs(t, page)).PLAYER_CURLEVEL;
   await page.evaluate(() => new Promise((resolve, reject) => {
     const open = indexedDB.open("/data");
     open.onsuccess = () => {
@@ -224,7 +227,6 @@ async function malformedEntry(t) {
       tx.onerror = () => reject(String(tx.error));
     };
   }));
-  const level = (await storedPrefs(t, page)).PLAYER_CURLEVEL;
   await page.goto(base + "index.html");
   const up = await t.waitStatus(page, `s => s.panel === "StartPanel" && s.storage === "indexeddb" && s.level === ${level}`, 60000, "the start screen");
   check("a malformed stored entry does not stop the game or the save", up && await t.waitStatus(page, "s => s.saved", 10000, "a save"));
@@ -294,4 +296,4 @@ async function appChecks(t) {
   await offline(t);
 }
 
-module.exports = { appChecks };
+module.exports = { appChecks, installable, linksKeepOffTheSave, oneTabAtATime, storageTrouble, malformedEntry, newBuild, offline };
