@@ -67,11 +67,11 @@ EM_JS(void, mr_folder_lock_acquire, (const char* folderUtf8), {
     if (page.tabHeld) page.tabHeld();
     _mr_folder_lock_held();
   }
-  function showCard(takeOver) {
-    var ask = function() {
-      post({ type: "take-over" });
-      takeOver();
-    };
+  // The card waits a moment: the page this one replaces (a reload) may still
+  // be letting go. Its button asks the holder to give the game up; this page
+  // waits for the game either way, so it plays as soon as the other page goes.
+  function showCard() {
+    var ask = function() { post({ type: "take-over" }); };
     var note = "morph-runner-take-over";
     try {
       if (sessionStorage.getItem(note)) {
@@ -80,13 +80,17 @@ EM_JS(void, mr_folder_lock_acquire, (const char* folderUtf8), {
         return;
       }
     } catch (e) {}
-    if (page.otherTab) page.otherTab(ask); else ask();
+    setTimeout(function() {
+      if (l.holding) return;
+      if (page.otherTab) page.otherTab(ask); else ask();
+    }, 600);
   }
 
   if (navigator.locks && navigator.locks.request) {
     var hold = function(lock) {
       if (!lock) {
-        showCard(function() { navigator.locks.request(name, hold); });
+        showCard();
+        navigator.locks.request(name, hold);
         return;
       }
       start();
@@ -145,16 +149,20 @@ EM_JS(void, mr_folder_lock_acquire, (const char* folderUtf8), {
     };
     start();
   }
+  var trying = false;
+  function retry() {
+    if (l.holding || trying) return;
+    trying = true;
+    claim(function(got) {
+      trying = false;
+      if (got) startBeating(); else setTimeout(retry, 500);
+    });
+  }
   claim(function(ok) {
     if (ok) return startBeating();
-    showCard(function() {
-      var retry = function() {
-        if (l.holding) return;
-        claim(function(got) { if (got) startBeating(); else setTimeout(retry, 500); });
-      };
-      listeners.push(function(msg) { if (msg.type === "released") retry(); });
-      retry();
-    });
+    showCard();
+    listeners.push(function(msg) { if (msg.type === "released") retry(); });
+    setTimeout(retry, 500);
   });
 });
 

@@ -5,8 +5,9 @@
 // the folder's lock (the Web Locks API; without it, a heartbeat in
 // localStorage with messages between the pages) plays; another shows the
 // page's "open in another tab" card, whose button asks the holder to give the
-// game up. The holder saves, stops writing and only then lets the lock go, so
-// the new page loads the last save and there are never two writers.
+// game up, and plays once the holder has gone. The holder saves, stops
+// writing and only then lets the lock go, so the new page loads the last save
+// and there are never two writers.
 #include <functional>
 #include <string>
 

@@ -164,7 +164,7 @@ async function storageTrouble(t) {
   const page = await t.newPage();
   await page.emulate(bigPhone(t));
   await page.evaluateOnNewDocument(() => {
-    window.mrWrites = { fail: false, tries: 0 };
+    window.mrWrites = { fail: true, tries: 0 };
     const seen = new WeakSet();
     const put = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function (...args) {
@@ -177,10 +177,8 @@ async function storageTrouble(t) {
   });
   const before = t.logs.length;
   await page.goto(base + "index.html");
-  await t.waitStatus(page, 's => s.panel === "StartPanel" && s.saved', 60000, "a saved start screen");
-  await page.evaluate(() => { window.mrWrites.fail = true; });
-  // A run: it logs and counts, so there is always something to save.
-  await page.touchscreen.tap(206, 412);
+  // Failing from the start: what the game logged while it started is there to save.
+  await t.waitStatus(page, 's => s.panel === "StartPanel"', 60000, "the start screen");
   await sleep(8000);
   const tries = await page.evaluate(() => window.mrWrites.tries);
   const notice = await visible(page, "trouble");
