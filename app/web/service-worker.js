@@ -31,9 +31,8 @@ self.addEventListener("fetch", function (event) {
   if (request.method !== "GET") return;
   var url = new URL(request.url);
   if (url.href.indexOf(scope) !== 0) return;
-  // The page at any address of the folder (?args= too) is index.html.
-  var rest = url.origin + url.pathname === scope ? "index.html" : url.pathname.slice(new URL(scope).pathname.length);
-  if (request.mode === "navigate") rest = "index.html";
+  // The folder's own address is the page; anything not of the build goes to the network.
+  var rest = url.pathname.slice(new URL(scope).pathname.length) || "index.html";
   if (files.indexOf(rest) < 0) return;
   event.respondWith(caches.open(cacheName).then(function (cache) {
     return cache.match(rest).then(function (hit) { return hit || fetch(request); });
