@@ -118,6 +118,7 @@ async function oneTabAtATime(t, noLocks) {
   };
   const first = await t.newPage();
   await prepare(first);
+  await first.emulate(bigPhone(t));
   await first.goto(base + "index.html?args=--autoplay%20--seed%203%20--data-dir%20/data");
   check("the first page plays" + what, await t.waitStatus(first, "s => s.started && s.storage === \"indexeddb\"", 60000, "a run"));
   // Ahead of its last save, so a page that loaded that save would go backwards.
@@ -139,6 +140,7 @@ async function oneTabAtATime(t, noLocks) {
   const firstCard = await visible(first, "card");
   check("taking over moves the game" + what, moved && last.takenOver, JSON.stringify({ takenOver: last.takenOver }));
   check("the first page says it was taken over" + what, /taken over by another tab/.test(firstCard), firstCard);
+  if (!noLocks) await first.screenshot({ path: path.join(t.shots, "taken-over-412x915.png") });
   const here = await second.evaluate(() => window.morphRunner.status);
   check("the second page goes on from the first one's last save" + what,
         ahead && here.level === last.level && here.coins === last.coins,
