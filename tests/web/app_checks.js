@@ -156,6 +156,14 @@ async function oneTabAtATime(t, noLocks) {
         stored.PLAYER_CURLEVEL === last.level && stored.PLAYER_COIN === last.coins &&
         JSON.stringify(later) === JSON.stringify(stored) && still[0] === frames && still[1] === true,
         `${JSON.stringify(stored)}; first page frames ${frames} -> ${still[0]}, closed ${still[1]}`);
+  if (!noLocks) {
+    // "Play here" on the taken-over card takes the game back at once, without the other-tab card.
+    await first.bringToFront();  // the player is back on that tab
+    await first.click("#cardButton");
+    const back = await t.waitStatus(first, 's => s.panel === "StartPanel" && s.storage === "indexeddb"', 60000, "the game back");
+    const gone = await second.waitForFunction(() => window.morphRunner.card === "taken-over", { timeout: 15000 }).then(() => true, () => false);
+    check("and the first page's Play here takes it back", back && gone);
+  }
   await first.close();
   await second.close();
 }
