@@ -223,6 +223,7 @@ void StartWeb(WebRun& run) {
 void GiveUp(WebRun& run, std::function<void()> release) {
   run.takenOver = true;
   if (run.shell) run.shell->Halt();
+  engine::Audio::Update(0.0f);  // no frame comes to hush it: the paused game's sounds stop now
   if (engine::PlayerPrefs::isOpen()) engine::PlayerPrefs::Save();
   engine::WebStorage::Close([&run, release = std::move(release)] {
     PublishPageStatus(run);
