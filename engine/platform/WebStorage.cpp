@@ -180,6 +180,15 @@ EM_JS(void, mr_storage_mount, (const char* folderUtf8), {
     finish(false, why(e));
     return;
   }
+  // WebKit keeps a page it leaves in its back-forward cache with the database
+  // connection open, and the game's next page then waits on IndexedDB for
+  // ever. The connection goes with the page; the next save opens it again.
+  window.addEventListener("pagehide", function() {
+    var db = s.db;
+    if (!db) return;
+    s.db = null;  // what it holds is still known: the next save only opens it again
+    db.close();
+  });
   // A browser that blocks storage may also never answer.
   setTimeout(function() { finish(false, "IndexedDB did not answer"); }, 10000);
   s.open(function(err, db) {
