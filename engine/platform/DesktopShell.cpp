@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -141,6 +143,16 @@ std::string DesktopShell::Open() {
     return why;
   }
   sdlStarted_ = true;
+  // With no display SDL falls back to drivers that draw nowhere: a window
+  // nobody can see. Only someone who asks for one by name gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && *asked)) {
+    SDL_Quit();
+    sdlStarted_ = false;
+    return "no display to show it on";
+  }
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (config_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -413,18 +425,14 @@ void DesktopShell::UpdateScreenSize() {
   if (!window_) return;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
+  int points = 0;
+  SDL_GetWindowSize(window_, &points, nullptr);
+  // A window point is what a CSS pixel is on a page.
+  if (w > 0 && points > 0) Screen::pixelRatio = static_cast<float>(w) / static_cast<float>(points);
   if (w > 0 && h > 0) SetDrawableSize(w, h);
 }
 
-void DesktopShell::SetDrawableSize(int w, int h) {
-  const PlayArea area = PortraitPlayArea(w, h);
-  Screen::windowWidth = w;
-  Screen::windowHeight = h;
-  Screen::left = area.left;
-  Screen::bottom = area.bottom;
-  Screen::width = area.width;
-  Screen::height = area.height;
-}
+void DesktopShell::SetDrawableSize(int w, int h, const ScreenInsets& insets) { ApplyPlayArea(w, h, insets); }
 
 void DesktopShell::UpdatePause() {
   bool paused = minimized_ || !focused_;

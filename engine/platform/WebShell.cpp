@@ -131,6 +131,14 @@ EM_BOOL OnContextEvent(int type, const void*, void* user) {
 
 void FrameThunk(void* user) { Shell(user)->Frame(); }
 
+// The page's safe-area insets in CSS pixels (top, right, bottom, left), as
+// index.html measures env(safe-area-inset-*); zeros on a page without them.
+EM_JS(void, mr_page_safe_area, (float* out), {
+  var page = window.morphRunner || {};
+  var a = page.safeArea || [0, 0, 0, 0];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +a[i] || 0;
+});
+
 // The page's screen wake lock, asked for or let go. A browser without the API
 // does nothing; a refusal (low battery, a policy) is said once on the console.
 // The browser lets go of a lock by itself when the page is hidden; the shell
@@ -262,6 +270,8 @@ void WebShell::Frame() {
     if (onEnd_) onEnd_(frames_);
     return;
   }
+  // A rotation or the browser's bars can move the insets without a resize.
+  if (ReadSafeArea()) OnResize();
   double now = emscripten_get_now();
   double seconds = lastNow_ == 0.0 ? 1.0 / 60.0 : (now - lastNow_) / 1000.0;
   lastNow_ = now;
@@ -335,14 +345,12 @@ void WebShell::OnResize() {
   emscripten_set_canvas_element_size(config_.canvas.c_str(), pw, ph);
   cssWidth_ = w;
   cssHeight_ = h;
-  // As the desktop window: wider than a phone, the portrait game between two bars.
-  const PlayArea area = PortraitPlayArea(pw, ph);
-  Screen::windowWidth = pw;
-  Screen::windowHeight = ph;
-  Screen::left = area.left;
-  Screen::bottom = area.bottom;
-  Screen::width = area.width;
-  Screen::height = area.height;
+  // As the desktop window: wider than a phone, the portrait game between two
+  // bars; the notch and the home indicator are kept clear of as the page says.
+  ReadSafeArea();
+  const float sx = static_cast<float>(pw) / static_cast<float>(w), sy = static_cast<float>(ph) / static_cast<float>(h);
+  ApplyPlayArea(pw, ph, ScreenInsets{safeCss_[0] * sy, safeCss_[1] * sx, safeCss_[2] * sy, safeCss_[3] * sx});
+  Screen::pixelRatio = ratio;
   Screen::dpi = 160.0f * ratio;  // a CSS pixel is about a phone's density-independent pixel
   // A turned phone took the player's hands off the game.
   const Orientation orientation = pw > ph ? Orientation::Landscape : Orientation::Portrait;
@@ -366,6 +374,18 @@ bool WebShell::OnPointer(int kind, double cssX, double cssY) {
     Input::InjectPointerMove(at);
   }
   return true;
+}
+
+bool WebShell::ReadSafeArea() {
+  float css[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  mr_page_safe_area(css);
+  bool changed = false;
+  for (int i = 0; i < 4; ++i) {
+    const float v = std::isfinite(css[i]) ? std::max(css[i], 0.0f) : 0.0f;
+    changed = changed || v != safeCss_[i];
+    safeCss_[i] = v;
+  }
+  return changed;
 }
 
 void WebShell::OnKey(const char* key, bool down) { Input::InjectKey(KeyFromWeb(key), down); }

@@ -66,6 +66,8 @@ class WebShell {
  private:
   bool MakeContext();
   void UpdatePause();
+  // Takes the page's safe-area insets; true when they changed.
+  bool ReadSafeArea();
   void UpdateWakeLock();
 
   Config config_;
@@ -80,6 +82,7 @@ class WebShell {
   long frames_ = 0;
   double lastNow_ = 0.0;
   double cssWidth_ = 1.0, cssHeight_ = 1.0;
+  float safeCss_[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // top, right, bottom, left in CSS pixels
   long long touchFinger_ = -1;
   bool mouseDown_ = false;
   std::function<void(long)> onEnd_;

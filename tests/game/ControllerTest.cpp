@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/core/Random.h"
 #include "game/Const.h"
 #include "game/GameEvents.h"
 #include "engine/physics/Rigidbody.h"
@@ -124,6 +125,7 @@ class ReviveAfterFallTest : public ControllerTest, public ::testing::WithParamIn
 // stops the wobble of the last release.
 TEST_P(ReviveAfterFallTest, TheRevivedBodyStandsAndAnswersAtOnce) {
   const FallCase& c = GetParam();
+  Random::InitState(7);  // the same track and chase character every time
   StartScene(2);
   LoadAllAds();
   StartRun();
@@ -155,6 +157,10 @@ TEST_P(ReviveAfterFallTest, TheRevivedBodyStandsAndAnswersAtOnce) {
   EXPECT_EQ(fails, 1) << "no second fall";
   EXPECT_NEAR(body->transform()->position().y, 0.0f, 0.05f) << "standing on the track";
 
+  // The chase character's turns hold new presses back as the body's own do;
+  // the presses below come between them.
+  for (int i = 0; i < 200 && !gc->canControl; ++i) Frames(1);
+  ASSERT_TRUE(gc->canControl);
   press(800.0f);
   Frames(1);
   EXPECT_TRUE(Approximately(body->transform()->localScale(), Vector3::one(), 1e-3f)) << "a press alone moves nothing";

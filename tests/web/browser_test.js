@@ -241,6 +241,28 @@ async function main() {
 
     await page.close();
 
+    // ---- a notched phone: the game keeps its HUD below the notch ----
+    // 412 x 915 with a 48 px notch and a 34 px home indicator, as the
+    // browser reports them through env(safe-area-inset-*).
+    page = await newPage();
+    const tall = { width: 412, height: 915 };
+    await page.setViewport({ ...phone.viewport, ...tall });
+    const notchCdp = await page.target().createCDPSession();
+    await notchCdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 48, bottom: 34, left: 0, right: 0 } });
+    await page.goto(base + "index.html");
+    check("the notched phone's start screen comes up", await waitStatus(page, 's => s.panel === "StartPanel"', 90000, "the start screen"));
+    const insets = (await status(page)).insets || [];
+    check("the game takes the page's safe-area insets", Math.abs(insets[0] - 48) < 0.5 && Math.abs(insets[2] - 34) < 0.5,
+          JSON.stringify(insets));
+    await screenshotSpread(page, "start-notch-412x915");
+    await touch(notchCdp, "touchStart", [{ x: tall.width / 2, y: tall.height * 0.6, id: 1 }]);
+    await touch(notchCdp, "touchEnd", []);
+    check("the run starts on the notched phone", await waitStatus(page, "s => s.started && s.hudTop !== undefined", 15000, "the HUD"));
+    const hudTop = (await status(page)).hudTop;
+    check("the HUD sits below the top inset", hudTop >= 48 && hudTop < 48 + 40, `${hudTop} CSS px from the top`);
+    await screenshotSpread(page, "hud-notch-412x915");
+    await page.close();
+
     // ---- phone life: a page hidden mid-run comes back to a run that waits ----
     page = await newPage();
     await page.goto(base + "index.html");
