@@ -11,8 +11,9 @@ mr_packages_test=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )
 # The web build: the WebAssembly toolchain, and dpkg-dev for apt-get source
-# (Bullet and Box2D are built from Debian's source packages).
-mr_packages_web=(emscripten binaryen dpkg-dev)
+# (Bullet and Box2D are built from Debian's source packages), and
+# librsvg2-bin's rsvg-convert, which draws the icons.
+mr_packages_web=(emscripten binaryen dpkg-dev librsvg2-bin)
 # The browser tests: real browsers (Chromium; WebKit, the engine of every iOS
 # browser, as MiniBrowser under WebKitWebDriver), and node/npm for puppeteer-core.
 mr_packages_browser=(chromium webkit2gtk-driver)
