@@ -1,6 +1,7 @@
 #include "world/GameAudio.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/HookOrder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -175,7 +176,7 @@ void GameAudio::Install(float soundVolume, float musicVolume) {
   Audio::SetMuted(AudioGroup::Music, !isMusic());
   Listen();
   // After the frame's updates and tweens, before the mixer's own turn.
-  s.hook = Engine::Instance().AddHook(FramePhase::UILayout, [] { Update(); }, 1000);
+  s.hook = Engine::Instance().AddHook(FramePhase::UILayout, [] { Update(); }, HookOrder::kGameSounds);
 }
 
 void GameAudio::Uninstall() {

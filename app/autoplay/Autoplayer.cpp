@@ -1,5 +1,6 @@
 #include "app/autoplay/Autoplayer.h"
 
+#include "engine/core/HookOrder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
@@ -23,7 +24,7 @@ Autoplayer::~Autoplayer() { Stop(); }
 void Autoplayer::Start() {
   if (hook_ != 0) return;
   // Before Input::BeginFrame (order 100), so what it injects counts this frame.
-  hook_ = engine::Engine::Instance().AddHook(engine::FramePhase::Input, [this] { Frame(); }, 50);
+  hook_ = engine::Engine::Instance().AddHook(engine::FramePhase::Input, [this] { Frame(); }, engine::HookOrder::kAutoplayer);
 }
 
 void Autoplayer::Stop() {

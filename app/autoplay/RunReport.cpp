@@ -2,6 +2,7 @@
 
 #include "ads/GameAd.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/HookOrder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/GameController.h"
@@ -87,9 +88,9 @@ void RunReport::Attach() {
   attached_ = true;
   // Outermost in the frame: the first thing at its start, the last at its end.
   Engine& engine = Engine::Instance();
-  hooks_.push_back(engine.AddHook(FramePhase::Input, [this] { FrameStart(); }, -100000));
+  hooks_.push_back(engine.AddHook(FramePhase::Input, [this] { FrameStart(); }, HookOrder::kRunReportFrame));
   hooks_.push_back(engine.AddHook(
-      FramePhase::FrameEnd, [this] { simSeconds_ = Time::unscaledTime - startUnscaled_; }, 100000));
+      FramePhase::FrameEnd, [this] { simSeconds_ = Time::unscaledTime - startUnscaled_; }, HookOrder::kRunReportEnd));
   Listen();
 
   if (GameAd* manager = GameAd::ins.get()) {

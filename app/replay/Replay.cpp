@@ -1,5 +1,6 @@
 #include "app/replay/Replay.h"
 
+#include "engine/core/HookOrder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -95,7 +96,7 @@ std::string Player::Attach(engine::ShellLimits& limits) {
   limits.frameTime = [this](float t) { return BeforeFrame(t); };
   // After the shell and anything else queued this frame's input (a window's
   // pointer, say), before engine::Input applies it (order 100).
-  hook_ = engine::Engine::Instance().AddHook(engine::FramePhase::Input, [this] { InjectInput(); }, 99);
+  hook_ = engine::Engine::Instance().AddHook(engine::FramePhase::Input, [this] { InjectInput(); }, engine::HookOrder::kReplay);
   return "";
 }
 

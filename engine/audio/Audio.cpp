@@ -2,6 +2,7 @@
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenALDevice.h"
+#include "engine/core/HookOrder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
@@ -188,7 +189,7 @@ void Audio::Install(std::unique_ptr<AudioDevice> device) {
   // owns the samples adds them again (the mixer keeps none of its own).
   m.clips.clear();
   m.makers.clear();
-  m.hook = Engine::Instance().AddHook(FramePhase::Overlay, [] { Update(Time::unscaledDeltaTime); }, 1000);
+  m.hook = Engine::Instance().AddHook(FramePhase::Overlay, [] { Update(Time::unscaledDeltaTime); }, HookOrder::kMixer);
   m.resetHook = Engine::Instance().resetting.Add([] { StopAll(); });
 }
 

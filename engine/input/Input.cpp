@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/HookOrder.h"
 #include "engine/core/Engine.h"
 
 #include <bitset>
@@ -41,7 +42,7 @@ void Input::EnsureHooked() {
   if (s.hooked) return;
   s.hooked = true;
   Engine& e = Engine::Instance();
-  e.AddHook(FramePhase::Input, [] { Input::BeginFrame(); }, 100);
+  e.AddHook(FramePhase::Input, [] { Input::BeginFrame(); }, HookOrder::kInput);
   e.resetting.Add([] { Input::Clear(); });
 }
 

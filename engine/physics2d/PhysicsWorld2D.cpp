@@ -1,5 +1,6 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
+#include "engine/core/HookOrder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -85,7 +86,7 @@ PhysicsWorld2D& PhysicsWorld2D::Get() {
 PhysicsWorld2D::PhysicsWorld2D() {
   world_ = std::make_unique<b2World>(b2Vec2(gravity_.x, gravity_.y));
   // After the 3D step; the two worlds do not meet.
-  Engine::Instance().AddHook(FramePhase::PhysicsStep, [] { Get().Step(Time::fixedDeltaTime); }, 10);
+  Engine::Instance().AddHook(FramePhase::PhysicsStep, [] { Get().Step(Time::fixedDeltaTime); }, HookOrder::kPhysics2D);
   Engine::Instance().resetting.Add([] { Get().Clear(); });
 }
 

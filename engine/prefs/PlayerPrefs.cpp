@@ -1,5 +1,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include "engine/core/HookOrder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -107,7 +108,7 @@ void PlayerPrefs::BindToEngine() {
   // Queue is a no-op unless something changed, so this costs nothing most
   // frames; when it does, the frame only copies the values.
   s.frameHook = engine.AddHook(FramePhase::FrameEnd, [] { QueueOpen(); });
-  s.pumpHook = engine.AddHook(FramePhase::FrameEnd, [] { PumpOpen(); }, 1000000);
+  s.pumpHook = engine.AddHook(FramePhase::FrameEnd, [] { PumpOpen(); }, HookOrder::kPrefsPump);
   // A paused phone app may be killed without another word, so save right away.
   s.pauseListener = engine.applicationPause.Add([](bool) { FlushOpen(PrefStore::Retry::Now); });
   s.quitListener = engine.applicationQuit.Add([] { FlushOpen(PrefStore::Retry::Now); });

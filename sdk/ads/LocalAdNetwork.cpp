@@ -3,6 +3,7 @@
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/UnifiedNativeAd.h"
 
+#include "engine/core/HookOrder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -606,7 +607,7 @@ void LocalAdNetwork::EnsureEngineHooks() {
   // After engine::Input has applied the frame's pointer events (order 100),
   // having given the ads those that fall on them.
   engine::Input::SetOverlay([](engine::Vector2 at) { return AdOverlay::Covers(at); });
-  e.AddHook(engine::FramePhase::Input, [] { AdOverlay::ProcessPointerEvents(); }, 150);
+  e.AddHook(engine::FramePhase::Input, [] { AdOverlay::ProcessPointerEvents(); }, engine::HookOrder::kAdOverlay);
   e.resetting.Add([this] {
     Reset();
     AdOverlay::ForgetSuspension();
