@@ -30,14 +30,6 @@ namespace {
 constexpr float kEnergyStep = 1.0f / 8.0f;                 // eight wall passes fill the bar
 constexpr float kDrainPerSecond = 1.0f / Const::SpecialTime;  // the full bar lasts the special state
 
-// Whether a tap at the button's centre would reach it: no panel lies over it.
-bool IsTopmost(const Button* button) {
-  auto* rt = button->GetComponent<RectTransform>();
-  if (rt == nullptr) return false;
-  Graphic* hit = EventSystem::Raycast(EventSystem::ScreenPositionOf(rt));
-  return hit != nullptr && hit->transform()->IsChildOf(button->transform());
-}
-
 }  // namespace
 
 void MainPanel::Awake() {
@@ -122,10 +114,7 @@ void MainPanel::OnInterrupted() {
 void MainPanel::Update() {
   // The back key presses the pause button, as a tap would: only while no
   // panel lies over it.
-  if (Input::GetKeyDown(KeyCode::Escape)) {
-    Button* pause = btn_Pause.get();
-    if (pause != nullptr && pause->IsInteractable() && IsTopmost(pause) && hud::TakeBackKey()) pause->Press();
-  }
+  hud::PressOnBackKey(btn_Pause.get());
 
   PlayerData* data = PlayerData::GetInstance();
   if (data->IsSpecialState) {

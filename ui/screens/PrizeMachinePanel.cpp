@@ -79,15 +79,8 @@ void PrizeMachinePanel::OnEnable() {
   PlayerData::GetInstance()->DiamondNum = 0;  // three draws, however many were held
 }
 
-void PrizeMachinePanel::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  Button* close = btn_Close.get();
-  auto* rt = close != nullptr ? close->GetComponent<RectTransform>() : nullptr;
-  if (rt == nullptr || !close->gameObject()->activeInHierarchy() || !close->IsInteractable()) return;
-  // Only while nothing lies over the machine.
-  Graphic* hit = EventSystem::Raycast(EventSystem::ScreenPositionOf(rt));
-  if (hit != nullptr && hit->transform()->IsChildOf(close->transform()) && hud::TakeBackKey()) close->Press();
-}
+// The back key closes the machine, only while nothing lies over it.
+void PrizeMachinePanel::Update() { hud::PressOnBackKey(btn_Close.get()); }
 
 void PrizeMachinePanel::OnDisable() { ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits); }
 

@@ -30,14 +30,6 @@ namespace {
 constexpr float kUnaffordableAlpha = 0.45f;
 const Color kShortColour = Color::FromBytes(214, 48, 49);
 
-// Whether a tap at the button's centre would reach it: nothing lies over it.
-bool IsTopmost(const Button* button) {
-  auto* rt = button != nullptr ? button->GetComponent<RectTransform>() : nullptr;
-  if (rt == nullptr || !button->gameObject()->activeInHierarchy()) return false;
-  Graphic* hit = EventSystem::Raycast(EventSystem::ScreenPositionOf(rt));
-  return hit != nullptr && hit->transform()->IsChildOf(button->transform());
-}
-
 // A price the player cannot pay is shown faded.
 void ShowAffordable(Button* button, bool affordable) {
   if (button == nullptr) return;
@@ -52,10 +44,7 @@ void SkinPanel::Update() {
   const int coins = PlayerData::GetInstance()->Coin();
   ShowAffordable(btn_Unlock500Skin.get(), coins >= kCommonPrice);
   ShowAffordable(btn_Unlock1000Skin.get(), coins >= kRarePrice);
-  if (Input::GetKeyDown(KeyCode::Escape)) {
-    Button* close = btn_Close.get();
-    if (close != nullptr && close->IsInteractable() && IsTopmost(close) && hud::TakeBackKey()) close->Press();
-  }
+  hud::PressOnBackKey(btn_Close.get());
 }
 
 SkinItem* SkinPanel::currentItem() const { return curSkinItem.get(); }
