@@ -20,10 +20,20 @@ std::function<void()> g_onSaved;
 
 // The JavaScript half. It keeps the modification times the last completed
 // save saw, so a save starts only when something changed, and one at a time.
+// The times are looked at only after the file system was written to (`touched`):
+// most frames write nothing, and walking the folder every frame costs.
 EM_JS(void, mr_storage_mount, (const char* folderUtf8), {
   var folder = UTF8ToString(folderUtf8);
   var s = Module.mrStorage = { folder: folder, persistent: false, busy: false, again: false,
-                               savedTimes: null, failures: 0 };
+                               savedTimes: null, failures: 0, touched: true };
+  ["write", "truncate", "rename", "unlink", "rmdir", "mkdir", "symlink", "utime"].forEach(function(name) {
+    var original = FS[name];
+    FS[name] = function(what) {
+      // Writes to the console's streams are no change to the folder.
+      if (name !== "write" || (what && what.path && what.path.indexOf(folder) === 0)) s.touched = true;
+      return original.apply(this, arguments);
+    };
+  });
   var done = false;
   function finish(ok, why) {
     if (done) return;
@@ -71,14 +81,17 @@ EM_JS(void, mr_storage_mount, (const char* folderUtf8), {
 EM_JS(int, mr_storage_save, (), {
   var s = Module.mrStorage;
   if (!s || !s.persistent) return 0;
+  if (!s.touched) return 0;
   if (s.busy) { s.again = true; return 1; }
   var now = Module.mrStorageTimes();
+  s.touched = false;
   if (JSON.stringify(now) === JSON.stringify(s.savedTimes)) return 0;
   s.busy = true;
   s.again = false;
   FS.syncfs(false, function(err) {
     s.busy = false;
     if (err) {
+      s.touched = true;  // the next look tries again, as before
       if (s.failures++ === 0) _mr_storage_failed();
     } else {
       s.savedTimes = now;
@@ -91,6 +104,7 @@ EM_JS(int, mr_storage_save, (), {
 EM_JS(int, mr_storage_saved, (), {
   var s = Module.mrStorage;
   if (!s || !s.persistent || s.busy) return 0;
+  if (!s.touched) return 1;  // nothing written since the times matched or a save of them landed
   return JSON.stringify(Module.mrStorageTimes()) === JSON.stringify(s.savedTimes) ? 1 : 0;
 });
 
