@@ -32,6 +32,8 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/WebShell.h"
 #include "engine/platform/WebStorage.h"
+
+#include <emscripten.h>
 #else
 #include "engine/platform/DesktopShell.h"
 #endif
@@ -190,13 +192,30 @@ struct WebRun {
   std::unique_ptr<engine::WebShell> shell;
 };
 
+EM_JS(void, mr_page_frame, (double frame), {
+  var page = window.morphRunner;
+  if (page && page.status) page.status.frame = frame;
+});
+
 // The page's status object (app/web/index.html and the browser test read it).
+// It goes to the page only when it changes; the frame count, which changes
+// every frame, is written into it alone.
 void PublishPageStatus(const engine::WebShell& shell) {
+  static std::string published;
   nlohmann::json status = PageStatus();
   status["storage"] = engine::WebStorage::persistent() ? "indexeddb" : "memory";
   status["saved"] = engine::WebStorage::saved();
   status["contextLost"] = shell.contextLost();
-  engine::WebPage::SetStatus(status.dump());
+  const long frame = status.value("frame", 0L);
+  status.erase("frame");
+  std::string text = status.dump();
+  if (text != published) {
+    published = std::move(text);
+    status["frame"] = frame;
+    engine::WebPage::SetStatus(status.dump());
+    return;
+  }
+  mr_page_frame(static_cast<double>(frame));
 }
 
 void StartWeb(WebRun& run, bool persistent) {
