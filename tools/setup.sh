@@ -10,9 +10,10 @@ mr_packages_play=(
 mr_packages_test=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )
-# The web build: the WebAssembly toolchain, and dpkg-dev for apt-get source
-# (Bullet and Box2D are built from Debian's source packages).
-mr_packages_web=(emscripten binaryen dpkg-dev)
+# The web build: the WebAssembly toolchain, dpkg-dev for apt-get source
+# (Bullet and Box2D are built from Debian's source packages), and fonttools
+# (pyftsubset) to cut the fonts down to the characters the game draws.
+mr_packages_web=(emscripten binaryen dpkg-dev fonttools)
 # The browser test: a real browser, and node/npm for puppeteer-core.
 mr_packages_browser=(chromium)
 
