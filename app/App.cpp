@@ -89,7 +89,11 @@ void StartScene(const Options& options, const Settings& settings) {
   sdk::AdOverlayRenderer::Install();
 
   sdk::Analytics::SetOutputFile(engine::Paths::DataFolder() / "analytics.jsonl");
+#ifdef __EMSCRIPTEN__
+  sdk::UseBrowserVibrator();  // a phone's browser vibrates for real
+#else
   sdk::UseLoggingVibrator(settings.GetBool("logVibrator", false));
+#endif
 
   // Headless runs count sounds on the null device; a window plays them.
   // The sounds themselves are made over the first frames.

@@ -19,13 +19,15 @@ set(MR_ALLOW_engine/platform "engine/render;engine/input;engine/core;engine/math
 # The host SDKs' stand-ins: under the game, beside the engine's upper rooms.
 set(MR_ALLOW_sdk "engine/render;engine/input;engine/core;engine/math")
 # The game, bottom to top: ads, game (the controller, player data, the panel
-# switch), track, world, ui/hud, ui/screens; scenes build it all and app runs it.
+# switch), track, ui/hud, world, ui/screens; scenes build it all and app runs it.
 set(MR_ALLOW_ads "engine;sdk")
 set(MR_ALLOW_game "engine;ads")
 set(MR_ALLOW_track "engine;game")
-set(MR_ALLOW_world "engine;sdk;game;track")
+# The HUD sits low on purpose: it includes only the engine, ads and game, so
+# the body (energy, progress) and the screens (the back key) may call it.
 set(MR_ALLOW_ui/hud "engine;ads;game")
-set(MR_ALLOW_ui/screens "engine;ads;game;world")
+set(MR_ALLOW_world "engine;sdk;game;track;ui/hud")
+set(MR_ALLOW_ui/screens "engine;ads;game;world;ui/hud")
 set(MR_ALLOW_scenes "engine;ads;game;track;world;ui")
 set(MR_ALLOW_app "engine;sdk;ads;game;world;scenes")
 
@@ -38,15 +40,6 @@ set(MR_EXCEPT_game
   "game/GameController.cpp:world/"
   # The controller tells the HUD of new energy and of the special state.
   "game/GameController.cpp:ui/hud/MainPanel.h")
-set(MR_EXCEPT_ui/screens
-  # The back key closes the shop and the prize machine, taken once per frame as the HUD takes it.
-  "ui/screens/SkinPanel.cpp:ui/hud/BackKey.h"
-  "ui/screens/PrizeMachinePanel.cpp:ui/hud/BackKey.h")
-set(MR_EXCEPT_world
-  # A wall hit costs energy, which the HUD shows at once.
-  "world/Player.cpp:ui/hud/MainPanel.h"
-  # The body's control reports the level's progress to the HUD.
-  "world/PlayerCtrl.cpp:ui/hud/MainPanel.h")
 
 # mr_library(<target> <room> SOURCES ... [LIBS ...])
 function(mr_library target room)

@@ -5,6 +5,8 @@
 #include "ads/GameAn.h"
 #include "ads/MoPubAdUnit.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "game/Const.h"
@@ -44,7 +46,10 @@ void GameController::Start() {
   NextLevel();
 }
 
+void GameController::Update() { Screen::keepAwake = IsRunLive(); }
+
 void GameController::OnDestroy() {
+  Screen::keepAwake = false;
   GameAd::EventRewardedVideoReceivedReward.Remove(rewardListener_);
   if (Instance.get() == this) Instance.Reset();
 }
@@ -88,6 +93,8 @@ void GameController::SetLevelType(Type type) {
 }
 
 bool GameController::IsRewardLevel() const { return dynamic_cast<RewardLevel*>(levelBuilder.get()) != nullptr; }
+
+bool GameController::IsRunLive() const { return hasStart && Time::timeScale > 0.0f; }
 
 void GameController::GameStart() {
   canControl = true;

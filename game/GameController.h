@@ -33,12 +33,16 @@ class GameController : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   void NextLevel();
   enum class Type { SubstanceManager, RewardLevel };
   void SetLevelType(Type type);
   bool IsRewardLevel() const;
+  // The body is running and the player plays: not on a screen between runs,
+  // not paused. The screen is kept on for as long as this holds.
+  bool IsRunLive() const;
   void GameStart();
   void LevelFinish();
   void Fail();

@@ -1,7 +1,8 @@
 #pragma once
-// What the game did, raised where it happens, for whoever keeps count (the
-// run report, tests). Nothing in the game listens to these: they change
-// nothing, and a raise with no listener costs next to nothing.
+// What the game did, raised where it happens, for whoever keeps count or
+// answers with a look or a sound: the run report, the game's sounds
+// (world/GameAudio listens to most of them), the HUD (the finish takes the
+// bonus ribbon down) and tests. A raise with no listener costs next to nothing.
 #include "engine/core/Event.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "scenes/ScreenLayouts.h"
 
 #include "engine/core/Log.h"
+#include "scenes/FrontView.h"
 #include "scenes/UiKit.h"
 #include "engine/core/Resources.h"
 #include "engine/math/Color.h"
@@ -99,19 +100,6 @@ Button* CoinButton(const std::string& name, Transform* parent, Vector2 pos, Vect
 const char* const kVideoIcon = "play";
 
 
-// The colour of the first mesh found along `path` under a template, or the fallback.
-Color MeshColour(const GameObject* tpl, std::initializer_list<const char*> path, const Color& fallback) {
-  if (tpl == nullptr) return fallback;
-  Transform* t = tpl->transform();
-  for (const char* step : path) {
-    t = t->Find(step);
-    if (t == nullptr) return fallback;
-  }
-  auto* mr = t->gameObject()->GetComponent<MeshRenderer>();
-  if (mr == nullptr || !mr->sharedMaterial()) return fallback;
-  return mr->sharedMaterial()->color();
-}
-
 // The part of a template's name after its first '_': "Body_Jelly" is "Jelly".
 std::string ShortName(const GameObject* tpl, const std::string& fallback) {
   if (tpl == nullptr) return fallback;
@@ -142,8 +130,12 @@ std::vector<Handle<GameObject>> BuildChasePictures(const WorldTemplates& world) 
     rt->Stretch();
     rt->SetOffsetMin({22, 22});
     rt->SetOffsetMax({-22, -22});
-    Picture(rt, "circle", MeshColour(chase, {"Model", "Body"}, kPink));
-    Face(tpl->transform(), 170.0f);
+    // The animal itself, from the front, as the level shows it.
+    if (const Transform* model = chase != nullptr ? chase->transform()->Find("Model") : nullptr) {
+      DrawFrontView(Centred("Front", tpl->transform(), {0, 0}, {176, 176}), model, {0.0f, 0.3f, 0.0f}, 230.0f);
+    } else {
+      Picture(rt, "circle", kPink);
+    }
     pictures.emplace_back(tpl);
   }
   return pictures;
@@ -230,8 +222,13 @@ void BuildRewardLevelFinishPanel(GameObject* panel) {
 void BuildSkinLook(Transform* cell, const GameObject* body, int skin) {
   RectTransform* look = Filling("Look", cell, 14);
   RectTransform* shape = Rt("Body", look->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 24}, {170, 170});
-  Panel(shape, MeshColour(body, {"Shape"}, kPink));
-  Face(shape->transform(), 170.0f);
+  // The body itself, from the front: its colours, bands, ears and crown.
+  if (const Transform* model = body != nullptr ? body->transform()->Find("Shape") : nullptr) {
+    DrawFrontView(shape, model, {0.0f, 0.56f, 0.0f}, 150.0f);
+  } else {
+    Panel(shape, kPink);
+    Face(shape->transform(), 170.0f);
+  }
   Label(Rt("Name", look->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 4}, {240, 60}),
         ShortName(body, "Skin " + std::to_string(skin)), 38, kInk);
 }
@@ -402,6 +399,8 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   RectTransform* top = Centred("TopPrize", root, {360, 595}, {300, 330});
   Panel(top, kGold);
   Label(Rt("Caption", top->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -8}, {280, 56}), "TOP PRIZE", 42, kWhite);
+  // A pale tile under the prize: a yellow skin does not melt into the gold card.
+  Panel(Centred("Tile", top->transform(), {0, -32}, {264, 240}), kSoft);
   RectTransform* light = Centred("playerLayOutHightLight", top->transform(), {0, -32}, {264, 240});
   Panel(light, Color::FromBytes(255, 250, 228));
   Picture(Centred("Shine", light->transform(), {0, 4}, {270, 270}), "star", Color(1.0f, 0.78f, 0.16f, 0.85f));

@@ -164,7 +164,7 @@ const Skin kSkins[PlayerData::maxSkinNum] = {
     {"Tiger", Rgb(255, 150, 50), Rgb(45, 35, 35)},           // 7: tiger
     {"Robot", Rgb(180, 192, 206), Rgb(70, 230, 255)},        // 8: robot
     {"Royal", Rgb(255, 205, 40), Rgb(230, 40, 80)},          // 9: crown
-    {"Ghost", Rgb(235, 240, 255, 190), Rgb(60, 60, 90), true},  // 10: ghost
+    {"Ghost", Rgb(196, 204, 255, 215), Rgb(50, 50, 90), true},  // 10: ghost, lilac so it shows on the white track
     {"Galaxy", Rgb(60, 45, 130), Rgb(255, 230, 110)},        // 11: stars and horns
 };
 
@@ -431,19 +431,30 @@ GameObject* BuildWall(const HoleKind& kind, const Meshes& m) {
 // with a light veil, turned and stretched like the body every frame.
 GameObject* BuildProjector(const Meshes& m) {
   GameObject* root = Resources::CreateTemplate("Projector");
-  const Color line = Rgb(255, 255, 255, 235);
-  constexpr float kLine = 0.05f;
+  // A white line inside a dark one reads on pale and bright walls alike.
+  const Color edge = Rgb(40, 44, 80, 235);
+  const Color line = Rgb(255, 255, 255, 245);
+  constexpr float kEdge = 0.1f;
+  constexpr float kLine = 0.045f;
   constexpr float kFront = -0.03f;
-  Deco(root, "Fill", m.quad, Rgb(255, 255, 255, 80), Vector3(0.0f, 0.5f, kFront + 0.01f), Vector3::one(),
+  Deco(root, "Fill", m.quad, Rgb(255, 255, 255, 90), Vector3(0.0f, 0.5f, kFront + 0.01f), Vector3::one(),
        Vector3::zero(), "Transparent");
-  Deco(root, "Left", m.cube, line, Vector3(-0.5f, 0.5f, kFront), Vector3(kLine, 1.0f + kLine, 0.01f), Vector3::zero(),
-       "Unlit");
-  Deco(root, "Right", m.cube, line, Vector3(0.5f, 0.5f, kFront), Vector3(kLine, 1.0f + kLine, 0.01f), Vector3::zero(),
-       "Unlit");
-  Deco(root, "Top", m.cube, line, Vector3(0.0f, 1.0f, kFront), Vector3(1.0f + kLine, kLine, 0.01f), Vector3::zero(),
-       "Unlit");
-  Deco(root, "Bottom", m.cube, line, Vector3(0.0f, 0.02f, kFront), Vector3(1.0f + kLine, kLine, 0.01f),
-       Vector3::zero(), "Unlit");
+  struct Side {
+    const char* name;
+    Vector3 at;
+    bool upright;
+  };
+  for (const Side& side : {Side{"Left", Vector3(-0.5f, 0.5f, 0.0f), true}, Side{"Right", Vector3(0.5f, 0.5f, 0.0f), true},
+                           Side{"Top", Vector3(0.0f, 1.0f, 0.0f), false},
+                           Side{"Bottom", Vector3(0.0f, 0.02f, 0.0f), false}}) {
+    auto bar = [&](float width) {
+      return side.upright ? Vector3(width, 1.0f + width, 0.01f) : Vector3(1.0f + width, width, 0.01f);
+    };
+    Deco(root, std::string(side.name) + "Edge", m.cube, edge, side.at + Vector3(0.0f, 0.0f, kFront), bar(kEdge),
+         Vector3::zero(), "Unlit");
+    Deco(root, side.name, m.cube, line, side.at + Vector3(0.0f, 0.0f, kFront - 0.015f), bar(kLine),
+         Vector3::zero(), "Unlit");
+  }
   root->SetActive(false);
   return root;
 }

@@ -14,8 +14,9 @@ mr_packages_test=(
 # (Bullet and Box2D are built from Debian's source packages), and fonttools
 # (pyftsubset) to cut the fonts down to the characters the game draws.
 mr_packages_web=(emscripten binaryen dpkg-dev fonttools)
-# The browser test: a real browser, and node/npm for puppeteer-core.
-mr_packages_browser=(chromium)
+# The browser tests: real browsers (Chromium; WebKit, the engine of every iOS
+# browser, as MiniBrowser under WebKitWebDriver), and node/npm for puppeteer-core.
+mr_packages_browser=(chromium webkit2gtk-driver)
 
 mr_install_packages() {
   local wanted=("${mr_packages_play[@]}")

@@ -31,11 +31,18 @@ constexpr int kGroundMask = Physics::DefaultRaycastLayers & ~(1 << 9) & ~(1 << 8
 
 }  // namespace
 
+void ChaseItem::FixedUpdate() {
+  if (!canMove) return;
+  const float eased = Mathf::Lerp(curMoveSpeed, maxMoveSpeed, 0.5f);
+  if (run_.StartsLongFrame(eased)) curMoveSpeed = eased;
+  run_.Step(transform(), curMoveSpeed);
+}
+
 void ChaseItem::Update() {
   Transform* t = transform();
   if (canMove) {
-    curMoveSpeed = Mathf::Lerp(curMoveSpeed, maxMoveSpeed, 0.5f);
-    t->Translate(Vector3::forward() * (curMoveSpeed * Time::deltaTime), Space::Self);
+    if (!run_.longFrame()) curMoveSpeed = Mathf::Lerp(curMoveSpeed, maxMoveSpeed, 0.5f);
+    run_.FinishFrame(t, curMoveSpeed);
   }
   if (!hopping_) FollowGround();
   Bob();
@@ -144,6 +151,12 @@ void ChaseItem::OnGameStart() {
   });
 }
 
-void ChaseItem::LeftTurn() { TurnOntoGround(this, -90.0f, true); }
-void ChaseItem::RightTurn() { TurnOntoGround(this, 0.0f, false); }
+void ChaseItem::LeftTurn() {
+  run_.Halt();
+  TurnOntoGround(this, -90.0f, true);
+}
+void ChaseItem::RightTurn() {
+  run_.Halt();
+  TurnOntoGround(this, 0.0f, false);
+}
 

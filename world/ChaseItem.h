@@ -2,6 +2,7 @@
 // The small character that runs ahead of the body; caught by running into it.
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "world/ForwardRun.h"
 
 namespace engine {
 class Collider;
@@ -22,6 +23,7 @@ class ChaseItem : public engine::Component {
   float curMoveSpeed = 0.0f;
   float maxMoveSpeed = 8.0f;
 
+  void FixedUpdate() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider* other) override;
 
@@ -38,4 +40,5 @@ class ChaseItem : public engine::Component {
   bool hopping_ = false;  // the start hop owns the pose
   float fallSpeed_ = 0.0f;
   float runTime_ = 0.0f;
+  ForwardRun run_;
 };

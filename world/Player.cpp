@@ -48,13 +48,26 @@ void Player::Awake() {
   }
 }
 
+bool Player::Running() const {
+  GameController* gc = Controller();
+  return gc != nullptr && gc->hasStart && !hasCollideStructure && canMove;
+}
+
+void Player::FixedUpdate() {
+  SettleBridgeLeaves();
+  if (!Running()) return;
+  // Half the remaining difference each frame, whatever the frame time.
+  const float eased = Mathf::Lerp(curMoveSpeed, maxMoveSpeed, 0.5f);
+  if (run_.StartsLongFrame(eased)) curMoveSpeed = eased;
+  run_.Step(transform(), curMoveSpeed);
+}
+
 void Player::Update() {
   GameController* gc = Controller();
   if (gc == nullptr || !gc->hasStart) return;
-  if (!hasCollideStructure && canMove) {
-    // Half the remaining difference each frame, whatever the frame time.
-    curMoveSpeed = Mathf::Lerp(curMoveSpeed, maxMoveSpeed, 0.5f);
-    transform()->Translate(Vector3::forward() * (curMoveSpeed * Time::deltaTime), Space::Self);
+  if (Running()) {
+    if (!run_.longFrame()) curMoveSpeed = Mathf::Lerp(curMoveSpeed, maxMoveSpeed, 0.5f);
+    run_.FinishFrame(transform(), curMoveSpeed);
   }
   if (transform()->position().y < kFallLine) gc->Fail();
 }
@@ -80,12 +93,7 @@ void Player::OnCollisionEnter(const Collision& collision) {
   if (!other->CompareTag("Structure")) {
     // Landing on the ground (or a bridge) after a knock-back ends it.
     hasCollideStructure = false;
-    if (other->CompareTag("Bridge")) {
-      auto it = std::find_if(bridgeTouches_.begin(), bridgeTouches_.end(),
-                             [other](const auto& entry) { return entry.first.get() == other; });
-      if (it == bridgeTouches_.end()) bridgeTouches_.emplace_back(other, 1);
-      else ++it->second;
-    }
+    if (other->CompareTag("Bridge")) CountBridgeTouch(other);
     return;
   }
   if (hasCollideStructure) {
@@ -121,6 +129,15 @@ Routine Player::RecoverAfterHit() {
   canMove = true;
 }
 
+void Player::CountBridgeTouch(GameObject* bridge) {
+  // Back on a bridge it was leaving: the same crossing.
+  std::erase_if(bridgesLeaving_, [bridge](const auto& entry) { return entry.first.get() == bridge; });
+  auto it = std::find_if(bridgeTouches_.begin(), bridgeTouches_.end(),
+                         [bridge](const auto& entry) { return entry.first.get() == bridge; });
+  if (it == bridgeTouches_.end()) bridgeTouches_.emplace_back(bridge, 1);
+  else ++it->second;
+}
+
 void Player::OnCollisionExit(const Collision& collision) {
   GameObject* other = collision.gameObject;
   if (other == nullptr || !other->CompareTag("Bridge")) return;
@@ -130,8 +147,29 @@ void Player::OnCollisionExit(const Collision& collision) {
                          [other](const auto& entry) { return entry.first.get() == other; });
   if (it != bridgeTouches_.end() && --it->second > 0) return;
   if (it != bridgeTouches_.end()) bridgeTouches_.erase(it);
-  Transform* ot = other->transform();
-  GameObject* copy = Instantiate(other, ot->position(), ot->rotation());
+  const bool leaving = std::any_of(bridgesLeaving_.begin(), bridgesLeaving_.end(),
+                                   [other](const auto& entry) { return entry.first.get() == other; });
+  if (!leaving) bridgesLeaving_.emplace_back(other, 0);
+}
+
+// Before each physics step: a bridge untouched for long enough has been left.
+void Player::SettleBridgeLeaves() {
+  if (bridgesLeaving_.empty()) return;
+  std::vector<Handle<GameObject>> left;
+  std::erase_if(bridgesLeaving_, [&left](auto& entry) {
+    if (!entry.first) return true;
+    if (++entry.second <= kBridgeLeaveSteps) return false;
+    left.push_back(entry.first);
+    return true;
+  });
+  for (const Handle<GameObject>& bridge : left) {
+    if (GameObject* b = bridge.get()) LeaveBridge(b);
+  }
+}
+
+void Player::LeaveBridge(GameObject* bridge) {
+  Transform* bt = bridge->transform();
+  GameObject* copy = Instantiate(bridge, bt->position(), bt->rotation());
   // A picture of the bridge: nothing in it may be touched or collected again.
   for (Collider* c : copy->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
   copy->SetTag("Untagged");
@@ -175,8 +213,14 @@ void Player::OnTriggerEnter(Collider* other) {
   }
 }
 
-void Player::LeftTurn() { TurnOntoGround(this, -90.0f, true); }
-void Player::RightTurn() { TurnOntoGround(this, 0.0f, false); }
+void Player::LeftTurn() {
+  run_.Halt();
+  TurnOntoGround(this, -90.0f, true);
+}
+void Player::RightTurn() {
+  run_.Halt();
+  TurnOntoGround(this, 0.0f, false);
+}
 
 void Player::Finish() {
   GameController* gc = Controller();

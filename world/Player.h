@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
+#include "world/ForwardRun.h"
 
 #include <memory>
 #include <utility>
@@ -40,6 +41,7 @@ class Player : public engine::Component {
   std::shared_ptr<engine::Tween> duangTween;
 
   void Awake() override;
+  void FixedUpdate() override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionExit(const engine::Collision& collision) override;
@@ -65,8 +67,22 @@ class Player : public engine::Component {
   void Finish();
   void SetTrail(bool on);
 
+  bool Running() const;
+
   bool finishing_ = false;
+  ForwardRun run_;
+  // Physics steps without any touch of a bridge after which the body has left
+  // it: stepping from one of its slabs onto the next can miss a step of touch.
+  static constexpr int kBridgeLeaveSteps = 5;
+
+  void CountBridgeTouch(engine::GameObject* bridge);
+  void LeaveBridge(engine::GameObject* bridge);
+  void SettleBridgeLeaves();
+
   // How many colliders of each bridge the body touches: it has left a bridge
   // only when it touches none of them.
   std::vector<std::pair<engine::Handle<engine::GameObject>, int>> bridgeTouches_;
+  // Bridges touched no more, with the steps since: left for good when no
+  // touch comes back within kBridgeLeaveSteps.
+  std::vector<std::pair<engine::Handle<engine::GameObject>, int>> bridgesLeaving_;
 };

@@ -11,8 +11,13 @@ constexpr int kRate = 22050;
 // The loops hold nothing above 3.2 kHz (they are low-passed): a lower rate
 // makes them in less time and memory.
 constexpr int kLoopRate = 16000;
-// Effects peak a little under full scale; the mixer's gains only go down.
-constexpr float kPeak = 0.8f;
+// Every effect is made equally loud, so the mix is set by the gains the game
+// plays them at, not by how each clip happened to come out; none peaks near
+// full scale (the mixer's gains only go down).
+constexpr float kEffectLoudness = -15.0f;
+constexpr float kEffectPeak = 0.9f;
+// The top prize's reveal stands out on purpose.
+constexpr float kTopPrizeLouder = 3.0f;
 
 Tone T(Wave wave, float start, float length, float freq, float gain) {
   Tone t;
@@ -22,6 +27,12 @@ Tone T(Wave wave, float start, float length, float freq, float gain) {
   t.freq = freq;
   t.gain = gain;
   return t;
+}
+
+AudioClip Effect(Buffer& b, const std::string& name, float louderDb = 0.0f) {
+  b.RemoveOffset();
+  b.LevelTo(kEffectLoudness + louderDb, kEffectPeak);
+  return b.ToClip(name);
 }
 
 // A bell-like note: a sine with a quieter inharmonic partial, ringing out.
@@ -47,7 +58,7 @@ AudioClip ButtonTap() {
   tick.attack = 0.0005f;
   tick.release = 0.004f;
   b.Add(tick);
-  return b.ToClip(SoundBank::kButtonTap, 0.6f);
+  return Effect(b, SoundBank::kButtonTap);
 }
 
 AudioClip Coin() {
@@ -62,7 +73,7 @@ AudioClip Coin() {
   c.decay = 12.0f;
   b.Add(c);
   b.LowPass(6000.0f);
-  return b.ToClip(SoundBank::kCoin, kPeak);
+  return Effect(b, SoundBank::kCoin);
 }
 
 AudioClip Diamond() {
@@ -70,7 +81,7 @@ AudioClip Diamond() {
   Buffer b(0.6f, kRate);
   const float notes[] = {Note(84), Note(88), Note(91), Note(96)};
   for (int i = 0; i < 4; ++i) Bell(b, 0.05f * static_cast<float>(i), 0.6f - 0.05f * static_cast<float>(i), notes[i], 0.3f, 7.0f);
-  return b.ToClip(SoundBank::kDiamond, kPeak);
+  return Effect(b, SoundBank::kDiamond);
 }
 
 AudioClip WallPass() {
@@ -86,7 +97,7 @@ AudioClip WallPass() {
   chime.freqEnd = Note(79);
   chime.decay = 9.0f;
   b.Add(chime);
-  return b.ToClip(SoundBank::kWallPass, 0.7f);
+  return Effect(b, SoundBank::kWallPass);
 }
 
 AudioClip WallHit() {
@@ -102,7 +113,7 @@ AudioClip WallHit() {
   knock.decay = 60.0f;
   b.Add(knock);
   b.LowPass(2500.0f);
-  return b.ToClip(SoundBank::kWallHit, kPeak);
+  return Effect(b, SoundBank::kWallHit);
 }
 
 AudioClip WallExplode() {
@@ -123,7 +134,7 @@ AudioClip WallExplode() {
   boom.freqEnd = 32.0f;
   boom.decay = 5.0f;
   b.Add(boom);
-  return b.ToClip(SoundBank::kWallExplode, kPeak);
+  return Effect(b, SoundBank::kWallExplode);
 }
 
 AudioClip Stretch() {
@@ -143,7 +154,7 @@ AudioClip Stretch() {
   body.release = 0.08f;
   b.Add(body);
   b.LowPass(900.0f);
-  return b.ToClip(SoundBank::kStretch, 0.6f);
+  return Effect(b, SoundBank::kStretch);
 }
 
 AudioClip SpecialStart() {
@@ -159,7 +170,7 @@ AudioClip SpecialStart() {
   chord.duty = 0.3f;
   chord.decay = 5.0f;
   b.AddChord(chord, {Note(72), Note(76), Note(79), Note(84)});
-  return b.ToClip(SoundBank::kSpecialStart, kPeak);
+  return Effect(b, SoundBank::kSpecialStart);
 }
 
 AudioClip SpecialLoop() {
@@ -198,7 +209,7 @@ AudioClip ChaseCaught() {
   Tone c = T(Wave::Triangle, 0.2f, 0.25f, Note(86), 0.5f);
   c.decay = 8.0f;
   b.Add(c);
-  return b.ToClip(SoundBank::kChaseCaught, kPeak);
+  return Effect(b, SoundBank::kChaseCaught);
 }
 
 AudioClip LevelComplete() {
@@ -217,7 +228,7 @@ AudioClip LevelComplete() {
   chord.vibratoDepth = 0.004f;
   b.AddChord(chord, {Note(72), Note(76), Note(79), Note(84)});
   b.LowPass(7000.0f);
-  return b.ToClip(SoundBank::kLevelComplete, kPeak);
+  return Effect(b, SoundBank::kLevelComplete);
 }
 
 AudioClip RewardBank() {
@@ -231,7 +242,7 @@ AudioClip RewardBank() {
   }
   Bell(b, 0.5f, 0.6f, Note(96), 0.45f, 5.0f);
   b.LowPass(7000.0f);
-  return b.ToClip(SoundBank::kRewardBank, kPeak);
+  return Effect(b, SoundBank::kRewardBank);
 }
 
 AudioClip Fall() {
@@ -248,7 +259,7 @@ AudioClip Fall() {
   h.wave = Wave::Triangle;
   h.gain = 0.15f;
   b.Add(h);
-  return b.ToClip(SoundBank::kFall, kPeak);
+  return Effect(b, SoundBank::kFall);
 }
 
 AudioClip Revive() {
@@ -260,7 +271,7 @@ AudioClip Revive() {
   b.AddChord(pad, {Note(60), Note(67), Note(72)});
   const float notes[] = {Note(67), Note(72), Note(76), Note(79), Note(84)};
   for (int i = 0; i < 5; ++i) Bell(b, 0.1f * static_cast<float>(i), 0.45f, notes[i], 0.25f, 6.0f);
-  return b.ToClip(SoundBank::kRevive, kPeak);
+  return Effect(b, SoundBank::kRevive);
 }
 
 AudioClip Purchase() {
@@ -274,7 +285,7 @@ AudioClip Purchase() {
   b.HighPass(2500.0f);
   Bell(b, 0.08f, 0.6f, Note(88), 0.45f, 5.5f);
   Bell(b, 0.16f, 0.54f, Note(95), 0.4f, 5.5f);
-  return b.ToClip(SoundBank::kPurchase, kPeak);
+  return Effect(b, SoundBank::kPurchase);
 }
 
 AudioClip EggDrop() {
@@ -293,7 +304,7 @@ AudioClip EggDrop() {
   knock.attack = 0.0005f;
   b.Add(knock);
   b.LowPass(4000.0f);
-  return b.ToClip(SoundBank::kEggDrop, kPeak);
+  return Effect(b, SoundBank::kEggDrop);
 }
 
 AudioClip EggReveal(bool top) {
@@ -312,7 +323,7 @@ AudioClip EggReveal(bool top) {
   if (!top) {
     const float notes[] = {Note(79), Note(83), Note(86)};
     for (int i = 0; i < 3; ++i) Bell(b, 0.06f + 0.06f * static_cast<float>(i), 0.4f, notes[i], 0.3f, 8.0f);
-    return b.ToClip(SoundBank::kEggReveal, 0.65f);
+    return Effect(b, SoundBank::kEggReveal);
   }
   const float notes[] = {Note(72), Note(76), Note(79), Note(84), Note(88), Note(91)};
   for (int i = 0; i < 6; ++i) Bell(b, 0.06f + 0.07f * static_cast<float>(i), 0.5f, notes[i], 0.3f, 6.0f);
@@ -326,7 +337,7 @@ AudioClip EggReveal(bool top) {
   shimmer.tremoloDepth = 0.9f;
   shimmer.decay = 2.5f;
   b.Add(shimmer);
-  return b.ToClip(SoundBank::kEggRevealTop, 0.95f);
+  return Effect(b, SoundBank::kEggRevealTop, kTopPrizeLouder);
 }
 
 AudioClip Music() {

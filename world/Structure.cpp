@@ -15,6 +15,7 @@
 #include "world/Player.h"
 #include "world/StructureItem.h"
 #include "world/VibrateManager.h"
+#include "world/WallSeeThrough.h"
 
 #include <vector>
 
@@ -40,13 +41,16 @@ GameObject* OutlineCopy(GameObject* block) {
   for (Collider* c : copy->GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
   for (StructureItem* item : copy->GetComponentsInChildren<StructureItem>(true)) item->SetEnabled(false);
   for (Renderer* r : copy->GetComponentsInChildren<Renderer>(true)) {
-    const Color colour = r->sharedMaterial() ? r->sharedMaterial()->color() : Color::white();
+    // Opaque even when the block is drawn faint behind the body (WallSeeThrough).
+    Color colour = r->sharedMaterial() ? r->sharedMaterial()->color() : Color::white();
+    colour.a = 1.0f;
     if (const auto& look = Structure::outlineMaterial) {
       auto own = std::make_shared<Material>(*look);
       own->SetColor(colour);
       r->SetSharedMaterial(std::move(own));
     } else if (const Shader* rim = Shader::Find("Toon/RimOutline")) {
       r->material()->SetShader(rim);
+      r->material()->SetColor(colour);
     }
   }
   return copy;
@@ -59,6 +63,7 @@ void Structure::Awake() {
     if (block->GetComponent<StructureItem>() == nullptr) block->AddComponent<StructureItem>();
   }
   gameObject()->SetTag("Structure");
+  if (GetComponent<WallSeeThrough>() == nullptr) gameObject()->AddComponent<WallSeeThrough>();
 }
 
 void Structure::OnTriggerEnter(Collider* other) { Entry(other); }

@@ -138,6 +138,42 @@ void Buffer::Normalize(float peak) {
   for (float& x : data_) x *= k;
 }
 
+float Buffer::Loudness() const {
+  const size_t window = static_cast<size_t>(rate_ / 10);
+  const size_t hop = std::max<size_t>(1, window / 10);
+  double loudest = 0.0;
+  for (size_t start = 0; start == 0 || start + window <= data_.size(); start += hop) {
+    double sum = 0.0;
+    for (size_t i = start; i < std::min(data_.size(), start + window); ++i) sum += double(data_[i]) * data_[i];
+    loudest = std::max(loudest, sum / static_cast<double>(window));
+  }
+  return loudest > 0.0 ? static_cast<float>(10.0 * std::log10(loudest)) : -200.0f;
+}
+
+void Buffer::RemoveOffset() {
+  if (data_.empty()) return;
+  // A 20 Hz high-pass blocks a steady offset; what a short clip keeps of one
+  // is then taken out, spread over the clip's own envelope so that its
+  // silent ends stay silent.
+  HighPass(20.0f);
+  double sum = 0.0, weight = 0.0;
+  for (float x : data_) {
+    sum += x;
+    weight += std::fabs(x);
+  }
+  if (weight <= 0.0) return;
+  const double perWeight = sum / weight;
+  for (float& x : data_) x -= static_cast<float>(perWeight * std::fabs(x));
+}
+
+void Buffer::LevelTo(float loudnessDb, float maxPeak) {
+  const float now = Loudness();
+  const float peak = Peak();
+  if (peak <= 0.0f) return;
+  const float k = std::min(std::pow(10.0f, (loudnessDb - now) / 20.0f), maxPeak / peak);
+  for (float& x : data_) x *= k;
+}
+
 AudioClip Buffer::ToClip(const std::string& name, float peak) {
   if (peak > 0.0f) Normalize(peak);
   AudioClip clip;

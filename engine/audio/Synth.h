@@ -49,6 +49,14 @@ class Buffer {
   // Scales so that the loudest sample is `peak` (nothing if silent).
   void Normalize(float peak);
   float Peak() const;
+  // How loud the ear takes it: the RMS of the loudest 100 ms, in dB of full
+  // scale (a shorter sound counts as padded with silence, as it sounds).
+  float Loudness() const;
+  // Takes out any offset from zero (an uneven square wave leaves one), so
+  // sounds that overlap do not push the mix off centre.
+  void RemoveOffset();
+  // Scales to `loudnessDb`, but never past `maxPeak`.
+  void LevelTo(float loudnessDb, float maxPeak);
 
   // 16-bit samples, clamped; the buffer is normalized first when `peak` > 0.
   AudioClip ToClip(const std::string& name, float peak = 0.0f);

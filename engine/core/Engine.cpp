@@ -5,9 +5,11 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -86,8 +88,10 @@ void Engine::RunFrame(float realDeltaSeconds) {
   fixedAccumulator_ += scaled;
   int steps = 0;
   const double step = Time::fixedDeltaTime;
+  // Enough for the longest frame, so that a stall costs no physics time.
+  const int maxSteps = static_cast<int>(std::ceil(Time::maximumDeltaTime / step)) + 1;
   // A little slack so that 60 Hz frames give the expected 50 Hz steps.
-  while (fixedAccumulator_ + 1e-7 >= step && steps < 8) {
+  while (fixedAccumulator_ + 1e-7 >= step && steps < maxSteps) {
     fixedAccumulator_ -= step;
     ++steps;
     Time::inFixedStep = true;
@@ -97,7 +101,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
     Time::deltaTime = scaled;
     Time::inFixedStep = false;
   }
-  if (steps == 8) fixedAccumulator_ = 0.0;  // too far behind: drop the backlog
+  if (steps == maxSteps) fixedAccumulator_ = 0.0;  // too far behind: drop the backlog
 
   RunStarts();
   RunUpdates(&Component::Update, kUpdateList, Component::kNoUpdate);
@@ -463,6 +467,7 @@ void Engine::Reset() {
   Time::unscaledTime = 0.0;
   Time::timeScale = 1.0f;
   Time::frameCount = 0;
+  Screen::keepAwake = false;
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // the UI's reference resolution. In a window wider than a phone the game is
 // drawn in a centred portrait area: `left` and `bottom` place that area in
 // the window, whose own size is `windowWidth` x `windowHeight`.
+// `keepAwake` is the game's wish that the screen neither dims nor locks (a
+// live run): the browser shell holds a screen wake lock for it while the page
+// is shown; the desktop window keeps the screen on anyway, so it ignores it.
 namespace engine {
 
 struct Screen {
@@ -13,6 +16,7 @@ struct Screen {
   static inline int bottom = 0;
   static inline int windowWidth = 0;   // 0: the same as width
   static inline int windowHeight = 0;  // 0: the same as height
+  static inline bool keepAwake = false;
 };
 
 }  // namespace engine

@@ -126,6 +126,53 @@ EM_BOOL OnContextEvent(int type, const void*, void* user) {
 
 void FrameThunk(void* user) { Shell(user)->Frame(); }
 
+// The page's screen wake lock, asked for or let go. A browser without the API
+// does nothing; a refusal (low battery, a policy) is said once on the console.
+// The browser lets go of a lock by itself when the page is hidden; the shell
+// asks again once the run is live on a shown page. window.morphRunner.wakeLock
+// tells scripts where it stands: asking, held, released, refused or unsupported.
+EM_JS(void, mr_screen_wake_lock, (int on), {
+  var page = window.morphRunner = window.morphRunner || {};
+  var wake = page.wakeLockState = page.wakeLockState || { wanted: false, asking: false, sentinel: null, warned: false };
+  wake.wanted = !!on;
+  if (!navigator.wakeLock || typeof navigator.wakeLock.request !== "function") {
+    page.wakeLock = "unsupported";
+    return;
+  }
+  if (!on) {
+    if (wake.sentinel) {
+      var held = wake.sentinel;
+      wake.sentinel = null;
+      held.release().catch(function () {});
+    }
+    if (!wake.asking) page.wakeLock = "released";
+    return;
+  }
+  if (wake.sentinel || wake.asking) return;
+  wake.asking = true;
+  page.wakeLock = "asking";
+  navigator.wakeLock.request("screen").then(function (sentinel) {
+    wake.asking = false;
+    if (!wake.wanted) {
+      sentinel.release().catch(function () {});
+      page.wakeLock = "released";
+      return;
+    }
+    wake.sentinel = sentinel;
+    page.wakeLock = "held";
+    sentinel.addEventListener("release", function () {
+      if (wake.sentinel !== sentinel) return;
+      wake.sentinel = null;
+      page.wakeLock = "released";
+    });
+  }, function (e) {
+    wake.asking = false;
+    page.wakeLock = "refused";
+    if (!wake.warned) console.warn("the screen wake lock was refused: " + (e && e.message || e));
+    wake.warned = true;
+  });
+});
+
 }  // namespace
 
 WebShell::WebShell(Config config) : config_(std::move(config)) {}
@@ -220,6 +267,7 @@ void WebShell::Frame() {
     Engine::Instance().RunFrame(dt);
     ++frames_;
   }
+  UpdateWakeLock();
   BetweenFrames::RunPumps();
 }
 
@@ -314,7 +362,15 @@ void WebShell::UpdatePause() {
   // The game saves on pause; with the page hidden there may be no next frame,
   // so what that wrote goes to the browser's storage now.
   Engine::Instance().SetApplicationPaused(paused);
+  UpdateWakeLock();
   if (paused) BetweenFrames::RunPumps();
+}
+
+void WebShell::UpdateWakeLock() {
+  const bool want = Screen::keepAwake && !hidden_ && !contextLost_ && !Engine::Instance().applicationPaused();
+  if (want == wakeLockWanted_) return;
+  wakeLockWanted_ = want;
+  mr_screen_wake_lock(want ? 1 : 0);
 }
 
 }  // namespace engine

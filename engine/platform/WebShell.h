@@ -5,8 +5,10 @@
 // primary pointer until it lifts; others are ignored), mouse and keys. A
 // hidden page is application pause, as on a phone, and its storage is saved
 // at once; a lost WebGL context pauses too and is rebuilt when the browser
-// restores it. Work that runs on threads on the desktop runs between frames
-// here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
+// restores it. While the game wants the screen on (Screen::keepAwake) and
+// the page is shown and not paused, it holds a screen wake lock, where the
+// browser has the API. Work that runs on threads on the desktop runs between
+// frames here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
 
 #include <functional>
@@ -57,12 +59,14 @@ class WebShell {
  private:
   bool MakeContext();
   void UpdatePause();
+  void UpdateWakeLock();
 
   Config config_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   bool hidden_ = false;
   bool contextLost_ = false;
   bool reportedPaused_ = false;
+  bool wakeLockWanted_ = false;
   bool running_ = false;
   long frames_ = 0;
   double lastNow_ = 0.0;

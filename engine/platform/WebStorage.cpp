@@ -73,6 +73,15 @@ EM_JS(void, mr_storage_mount, (const char* folderUtf8), {
     finish(false, String(e && e.message || e));
     return;
   }
+  // WebKit keeps a page it leaves in its back-forward cache with the database
+  // connection open, and the game's next page then waits on IndexedDB for
+  // ever. The connection goes with the page; the next save opens it again.
+  window.addEventListener("pagehide", function() {
+    var db = IDBFS.dbs[folder];
+    if (!db) return;
+    delete IDBFS.dbs[folder];
+    db.close();
+  });
   // A browser that blocks storage may also never answer.
   setTimeout(function() { finish(false, "IndexedDB did not answer"); }, 10000);
   FS.syncfs(true, function(err) { finish(!err, err ? String(err && err.message || err) : ""); });

@@ -142,6 +142,18 @@ const std::vector<Entry>& Entries() {
          return Shade{d, line ? Color::FromBytes(48, 54, 92) : Color::white()};
        },
        0.0f},
+      {"triangle",  // pointing up, a little rounded
+       [](Vector2 p) {
+         static const std::vector<Vector2> tri = {{-0.86f, -0.8f}, {0.0f, 0.86f}, {0.86f, -0.8f}};
+         return Shade{Polygon(p, tri) - 0.06f, Color::white()};
+       },
+       0.0f},
+      {"rhombus",
+       [](Vector2 p) {
+         static const std::vector<Vector2> r = {{0.0f, -0.95f}, {-0.95f, 0.0f}, {0.0f, 0.95f}, {0.95f, 0.0f}};
+         return Shade{Polygon(p, r), Color::white()};
+       },
+       0.0f},
       {"star",
        [](Vector2 p) {
          static const std::vector<Vector2> star = StarPoints();

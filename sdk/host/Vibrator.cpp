@@ -4,12 +4,22 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace sdk {
 namespace {
 
 bool IsVibrate(const std::string& method, const std::vector<HostValue>& args) {
   return method == "vibrate" && args.size() == 1 && std::holds_alternative<int64_t>(args[0]);
 }
+
+#ifdef __EMSCRIPTEN__
+EM_JS(int, mr_page_can_vibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+// Browsers refuse a pulse before the player's first tap (it returns false): nothing to do about it.
+EM_JS(void, mr_page_vibrate, (double ms), { navigator.vibrate(ms); });
+#endif
 
 }  // namespace
 
@@ -27,6 +37,29 @@ std::optional<HostResult> DesktopVibrator::Invoke(const std::string& method, con
 
 void UseLoggingVibrator(bool on) {
   HostRegistry::SetSystemService("vibrator", std::make_shared<DesktopVibrator>(on));
+}
+
+BrowserVibrator::BrowserVibrator(Page page) : HostInstance(kVibratorClass), page_(std::move(page)) {}
+
+std::optional<HostResult> BrowserVibrator::Invoke(const std::string& method, const std::vector<HostValue>& args) {
+  if (method == "hasVibrator" && args.empty()) return HostResult(page_.canVibrate());
+  const bool stop = method == "cancel" && args.empty();
+  if (!stop && !IsVibrate(method, args)) return std::nullopt;
+  if (page_.canVibrate()) page_.vibrate(stop ? 0 : std::get<int64_t>(args[0]));
+  return HostResult();
+}
+
+BrowserVibrator::Page BrowserVibrator::ThisPage() {
+#ifdef __EMSCRIPTEN__
+  return {[] { return mr_page_can_vibrate() != 0; },
+          [](int64_t ms) { mr_page_vibrate(static_cast<double>(ms)); }};
+#else
+  return {[] { return false; }, [](int64_t) {}};
+#endif
+}
+
+void UseBrowserVibrator() {
+  HostRegistry::SetSystemService("vibrator", std::make_shared<BrowserVibrator>(BrowserVibrator::ThisPage()));
 }
 
 RecordingVibrator::RecordingVibrator(bool hasVibrator) : HostInstance(kVibratorClass), hasVibrator_(hasVibrator) {}

@@ -4,6 +4,7 @@
 // a 32-bit one finds no method.
 #include "sdk/host/HostObject.h"
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +24,28 @@ class DesktopVibrator : public HostInstance {
 
 // Installs the logging vibrator, or puts back the default that has none.
 void UseLoggingVibrator(bool on);
+
+// The browser's: the page's vibration API. A phone whose browser has none
+// (every iOS browser, most desktops) reports no vibrator.
+class BrowserVibrator : public HostInstance {
+ public:
+  struct Page {
+    std::function<bool()> canVibrate;                // navigator.vibrate is there
+    std::function<void(int64_t milliseconds)> vibrate;  // 0 stops a pulse under way
+  };
+
+  explicit BrowserVibrator(Page page);
+  std::optional<HostResult> Invoke(const std::string& method, const std::vector<HostValue>& args) override;
+
+  // The page this game runs in (the web build; elsewhere a page without the API).
+  static Page ThisPage();
+
+ private:
+  Page page_;
+};
+
+// Installs the browser's vibrator over this page's vibration API.
+void UseBrowserVibrator();
 
 // For tests: records every call it receives.
 class RecordingVibrator : public HostInstance {

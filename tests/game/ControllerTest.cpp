@@ -2,14 +2,20 @@
 // special state, failure, revive and the reward pay-outs.
 #include "tests/support/GameSceneTest.h"
 
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Const.h"
 #include "game/GameEvents.h"
 #include "engine/physics/Rigidbody.h"
+#include "ui/hud/PausePanel.h"
+#include "world/ChaseItem.h"
+#include "world/ChaseItemManager.h"
 #include "world/Player.h"
 #include "world/PlayerCtrl.h"
 
 #include <fstream>
+#include <functional>
 
 using namespace engine;
 
@@ -27,6 +33,17 @@ class ControllerTest : public GameSceneTest {
 };
 
 }  // namespace
+
+// The scene is woken as the game wakes it, once it is complete: its levels
+// have the chase character the game's have.
+TEST_F(ControllerTest, ALevelHasItsChaseCharacterAsInTheGame) {
+  StartScene(2);
+  ASSERT_TRUE(gc->chaseItemManager);
+  EXPECT_FALSE(ChaseItemManager::curItems.empty());
+  ChaseItem* item = gc->chaseItemManager->curItem.get();
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->gameObject()->activeInHierarchy());
+}
 
 TEST_F(ControllerTest, EverySixthLevelIsARewardLevel) {
   for (int level : {5, 6, 7, 12, 18}) {
@@ -209,4 +226,35 @@ TEST_F(ControllerTest, FinishingARewardLevelAdvancesSavesAndShowsItsScreen) {
   EXPECT_TRUE(Shown("RewardLevelFinishPanel"));
   EXPECT_FALSE(Shown("NextPanel"));
   EXPECT_TRUE(gc->IsRewardLevel());  // still describes the finished level
+}
+
+// The screen is kept on exactly while the run is live: not on the start
+// screen or during the start hop, not paused, not on a screen after a fall or
+// a finish; and a game scene that goes takes its wish with it.
+TEST_F(ControllerTest, TheScreenIsKeptOnOnlyWhileTheRunIsLive) {
+  StartScene(2);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool awake;
+  } steps[] = {
+      {"the start screen", [] { Frames(1); }, false},
+      {"the tap, the hop under way",
+       [this] { TapAt(Panel("StartPanel")->transform()->Find("TapArea")->gameObject()->GetComponent<RectTransform>()); },
+       false},
+      {"the hop done: running", [] { Run(0.8f); }, true},
+      {"paused", [] { Tap(MainPanel::Instance->btn_Pause.get()); }, false},
+      {"paused a while", [] { Run(1.0f); }, false},
+      {"resumed", [this] { Tap(PanelComponent<PausePanel>("PausePanel")->btn_Resume.get()); }, true},
+      {"fallen", [this] { gc->Fail(); Frames(1); }, false},
+      {"revived", [this] { gc->Revive(); Panel("RestartPanel")->SetActive(false); Frames(1); }, true},
+      {"finished", [this] { gc->LevelFinish(); Frames(1); }, false},
+      {"the next run", [this] { gc->hasStart = true; Frames(1); }, true},
+      {"the scene gone", [this] { Object::Destroy(gc->gameObject()); Frames(1); }, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(Screen::keepAwake, step.awake) << step.what;
+  }
+  EXPECT_EQ(Time::timeScale, 1.0f);
 }

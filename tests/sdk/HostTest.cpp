@@ -92,6 +92,29 @@ TEST_F(SdkTest, VibratorServiceThroughTheActivity) {
   EXPECT_FALSE(vibrator.Call<bool>("hasVibrator"));
 }
 
+// The browser's vibrator is the page's vibration API where the page has one,
+// and a service that reports no vibrator (and sends nothing) where it has none.
+TEST_F(SdkTest, BrowserVibratorIsThePagesVibrationApi) {
+  for (bool api : {true, false}) {
+    SCOPED_TRACE(api ? "a page with navigator.vibrate" : "a page without it");
+    std::vector<int64_t> sent;
+    sdk::BrowserVibrator::Page page{[api] { return api; }, [&sent](int64_t ms) { sent.push_back(ms); }};
+    sdk::HostRegistry::SetSystemService("vibrator", std::make_shared<sdk::BrowserVibrator>(page));
+    sdk::HostObject vibrator = sdk::HostObject::CurrentActivity().GetSystemService("vibrator");
+    EXPECT_EQ(vibrator.className(), sdk::kVibratorClass);
+    EXPECT_EQ(vibrator.Call<bool>("hasVibrator"), api);
+    vibrator.Call("vibrate", int64_t{30});
+    vibrator.Call("vibrate", int64_t{1200});
+    vibrator.Call("cancel");
+    vibrator.Call("vibrate", 30);  // a 32-bit duration finds no method, as on the host
+    const std::vector<int64_t> expected = api ? std::vector<int64_t>{30, 1200, 0} : std::vector<int64_t>{};
+    EXPECT_EQ(sent, expected);
+  }
+  // Off the web this page has no vibration API.
+  sdk::UseBrowserVibrator();
+  EXPECT_FALSE(sdk::HostObject::CurrentActivity().GetSystemService("vibrator").Call<bool>("hasVibrator"));
+}
+
 TEST_F(SdkTest, NativeSplashPluginReportsBackByMethodName) {
   std::vector<std::string> messages;
   bool allOnMain = true;

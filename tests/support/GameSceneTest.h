@@ -62,7 +62,11 @@ class GameSceneTest : public SdkTest {
     data->SetCoin(coins);
     engine::SceneManager::CreateScene("game");
     GameNet::Create();
-    scenes::BuildGameScene();
+    // Loaded as the game loads it: built first, woken when it is complete, so
+    // every component's Awake sees its templates wired.
+    engine::SceneManager::Register(scenes::kGameScene, "Game", scenes::BuildGameScene);
+    engine::SceneManager::LoadScene(scenes::kGameScene);
+    engine::SceneManager::ProcessPending();
     canvas = engine::GameObject::Find("Canvas");
     ASSERT_NE(canvas, nullptr);
     gc = GameController::Instance.get();

@@ -2,14 +2,15 @@
 // WebGL, a phone's viewport with touch. Plays like a player (tap, drag with a
 // finger, a second finger), looks at the pixels, hides the page, reloads, loses
 // the WebGL context, breaks the save and blocks storage, and reads what the
-// game says through window.morphRunner.status.
+// game says through window.morphRunner.status; stand-ins for the phone's
+// vibration and wake lock APIs note what the game asks of them.
 //
 //   node browser_test.js SITE_FOLDER [SHOTS_FOLDER]
 "use strict";
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { decodePng } = require("./png");
+const { decodePng, colourSpread } = require("./png");
 const { startServer, launchBrowser, phone } = require("./harness");
 
 const site = path.resolve(process.argv[2] || "build/web/site");
@@ -82,24 +83,45 @@ async function setHidden(page, hidden) {
   }, hidden);
 }
 
-// How the screenshot's pixels spread over colours (16 levels per channel).
-function colourSpread(png) {
-  const counts = new Map();
-  const n = png.width * png.height;
-  for (let i = 0; i < n; i++) {
-    const key = ((png.rgba[i * 4] >> 4) << 8) | ((png.rgba[i * 4 + 1] >> 4) << 4) | (png.rgba[i * 4 + 2] >> 4);
-    counts.set(key, (counts.get(key) || 0) + 1);
-  }
-  const sorted = [...counts.entries()].sort((a, b) => b[1] - a[1]);
-  const common = sorted.filter((c) => c[1] >= n * 0.002).length;
-  const k = sorted[0][0];
-  return { colours: common, topShare: sorted[0][1] / n, top: [(k >> 8) * 16, ((k >> 4) & 15) * 16, (k & 15) * 16] };
-}
-
 async function screenshotSpread(page, name) {
   const file = path.join(shots, name + ".png");
   await page.screenshot({ path: file });
   return colourSpread(decodePng(fs.readFileSync(file)));
+}
+
+// Runs in a page before its own scripts: stands in for the phone's vibration
+// and screen wake lock APIs and notes what the game asks of them in
+// window.mrPhone. A stand-in lock is let go only by the page (a real one also
+// goes when the page is hidden), so what the game lets go of is seen.
+function phoneStubs() {
+  const phone = window.mrPhone = { pulses: [], wakeRequests: [], held: 0 };
+  Object.defineProperty(Navigator.prototype, "vibrate", {
+    configurable: true, value: (pattern) => { phone.pulses.push(pattern); return true; } });
+  const wakeLock = {
+    request(type) {
+      phone.wakeRequests.push(type);
+      phone.held++;
+      const lock = new EventTarget();
+      lock.type = type;
+      lock.released = false;
+      lock.release = () => {
+        if (!lock.released) { lock.released = true; phone.held--; lock.dispatchEvent(new Event("release")); }
+        return Promise.resolve();
+      };
+      return Promise.resolve(lock);
+    },
+  };
+  Object.defineProperty(Navigator.prototype, "wakeLock", { configurable: true, get: () => wakeLock });
+}
+const phoneRecord = (page) => page.evaluate(() => ({ ...window.mrPhone, state: window.morphRunner && window.morphRunner.wakeLock }));
+async function waitPhone(page, test, timeout, what) {
+  try {
+    await page.waitForFunction(`(${test})(window.mrPhone)`, { timeout, polling: 50 });
+    return true;
+  } catch (e) {
+    console.log(`  waited ${timeout} ms for ${what}; ${JSON.stringify(await phoneRecord(page))}`);
+    return false;
+  }
 }
 
 async function touch(cdp, type, points) {
@@ -211,8 +233,16 @@ async function main() {
 
     // ---- progress: the built-in player finishes a level; a reload keeps it ----
     page = await newPage();
+    await page.evaluateOnNewDocument(phoneStubs);
     await page.goto(base + "index.html?args=--autoplay");
     check("the built-in player finishes a level", await waitStatus(page, "s => s.level >= 2", 120000, "level 2"));
+    // Clean wall passes (and bridges left, walls exploded) are 30 ms pulses on the phone.
+    const played = await phoneRecord(page);
+    check("clean wall passes vibrate the phone", played.pulses.length >= 3 && played.pulses.every((p) => p === 30),
+          `${played.pulses.length} pulses: ${JSON.stringify(played.pulses.slice(0, 12))}`);
+    check("the run held the screen wake lock", played.wakeRequests.length >= 1 && played.wakeRequests.every((t) => t === "screen"),
+          JSON.stringify(played.wakeRequests));
+    check("between levels it is let go", await waitPhone(page, "p => p.held === 0", 5000, "the lock let go"));
     await setHidden(page, true);
     check("hidden again, the progress is saved", await waitStatus(page, "s => s.paused && s.saved", 10000, "the save"));
     stored = await storedFiles(page);
@@ -220,6 +250,39 @@ async function main() {
     check("the stored level is the one reached", savedLevel >= 2, savedLevel);
     await page.goto(base + "index.html");
     check("after a reload the level survived", await waitStatus(page, `s => s.panel === "StartPanel" && s.level === ${savedLevel}`, 60000, `level ${savedLevel}`));
+    await page.close();
+
+    // ---- the screen stays on while the run is live, and only then ----
+    // No ads: the pause's interstitial would hold the game until its close button.
+    page = await newPage();
+    await page.evaluateOnNewDocument(phoneStubs);
+    await page.goto(base + "index.html?args=--ad-fill%200");
+    await waitStatus(page, 's => s.panel === "StartPanel" && !!s.shape', 60000, "the start screen");
+    await sleep(500);
+    let phoneSeen = await phoneRecord(page);
+    check("the start screen keeps no wake lock and vibrates nothing", phoneSeen.wakeRequests.length === 0 && phoneSeen.pulses.length === 0,
+          JSON.stringify(phoneSeen));
+    const wakeCdp = await page.target().createCDPSession();
+    await touch(wakeCdp, "touchStart", [{ x: vp.width / 2, y: vp.height * 0.45, id: 1 }]);
+    await touch(wakeCdp, "touchEnd", []);
+    await waitStatus(page, "s => s.started", 15000, "the run to start");
+    check("a live run asks for the screen wake lock", await waitPhone(page, 'p => p.held === 1 && p.wakeRequests.join() === "screen"', 5000, "the lock"));
+    check("and the page says it holds it", (await phoneRecord(page)).state === "held");
+    await page.keyboard.press("Escape");
+    check("the back key pauses", await waitStatus(page, 's => s.panel === "PausePanel"', 5000, "the pause panel"));
+    check("paused, the lock is let go", await waitPhone(page, "p => p.held === 0", 5000, "the lock let go"));
+    await page.keyboard.press("Escape");
+    check("resumed, it is asked for again", await waitPhone(page, "p => p.held === 1 && p.wakeRequests.length === 2", 5000, "a new lock"));
+    await setHidden(page, true);
+    check("hidden, it is let go", await waitPhone(page, "p => p.held === 0", 5000, "the lock let go"));
+    await setHidden(page, false);
+    await sleep(500);
+    // Shown again, a run that waits paused holds none until the player goes on.
+    if ((await status(page)).panel === "PausePanel") {
+      check("shown again and waiting paused, it holds none", (await phoneRecord(page)).held === 0);
+      await page.keyboard.press("Escape");
+    }
+    check("shown again and playing, it is asked for again", await waitPhone(page, "p => p.held === 1 && p.wakeRequests.length === 3", 5000, "a new lock"));
     await page.close();
 
     // ---- a broken save in browser storage is moved aside ----

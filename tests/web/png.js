@@ -1,4 +1,5 @@
-// Reads the 8-bit RGB/RGBA PNGs that Chromium's screenshots are, into RGBA.
+// Reads the 8-bit RGB/RGBA PNGs that the browsers' screenshots are, into RGBA,
+// and tells how their pixels spread over colours.
 "use strict";
 const zlib = require("zlib");
 
@@ -51,4 +52,18 @@ function decodePng(buffer) {
   return { width, height, rgba };
 }
 
-module.exports = { decodePng };
+// How the screenshot's pixels spread over colours (16 levels per channel).
+function colourSpread(png) {
+  const counts = new Map();
+  const n = png.width * png.height;
+  for (let i = 0; i < n; i++) {
+    const key = ((png.rgba[i * 4] >> 4) << 8) | ((png.rgba[i * 4 + 1] >> 4) << 4) | (png.rgba[i * 4 + 2] >> 4);
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const sorted = [...counts.entries()].sort((a, b) => b[1] - a[1]);
+  const common = sorted.filter((c) => c[1] >= n * 0.002).length;
+  const k = sorted[0][0];
+  return { colours: common, topShare: sorted[0][1] / n, top: [(k >> 8) * 16, ((k >> 4) & 15) * 16, (k & 15) * 16] };
+}
+
+module.exports = { decodePng, colourSpread };

@@ -1,7 +1,9 @@
 // The chase characters: the cycle, placing, catching, turning, and running off the track.
 #include "WorldFixture.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "scenes/TrackTemplates.h"
 #include "world/ChaseItem.h"
 #include "world/ChaseItemManager.h"
 
@@ -144,6 +146,44 @@ TEST_F(ChaseTest, ATurnOfTheCharacterHoldsBackNewPresses) {
   EXPECT_NEAR(item->transform()->eulerAngles().y, 270.0f, 0.5f);
   Seconds(0.55f);
   EXPECT_NEAR(item->transform()->position().z, 4.0f, 1e-3f);
+}
+
+// A character running in long frames (a stalled phone, up to 1/3 s) takes a
+// real turn piece as at 60 fps: it turns, keeps to the corner plaza and lines
+// up with the new lane (z = 15.3).
+TEST_F(ChaseTest, EveryFrameTimeTakesTheTurn) {
+  for (float dt : {1.0f / 60.0f, 0.1f, 0.2f, 1.0f / 3.0f}) {
+    // Long frames meet the turn at different points of their stride.
+    for (float start : {0.0f, 0.45f, 1.3f}) {
+      SCOPED_TRACE(testing::Message() << "frames of " << dt << " s from z = " << start);
+      const TrackTemplates track = BuildTrackTemplates();
+      Ground(-5.0f, 10.0f);
+      Instantiate(track.turnTemplates.at(0), Vector3(0.0f, 0.0f, 10.0f), Quaternion::identity());
+      manager->OnLevelBegin();
+      Handle<ChaseItem> item = manager->curItem;
+      ASSERT_TRUE(item);
+      item->transform()->SetPositionAndRotation(Vector3(0.0f, ChaseItem::kFootOffset, start), Quaternion::identity());
+      item->curMoveSpeed = item->maxMoveSpeed;
+      item->canMove = true;
+      gc->canControl = true;
+      bool turning = false;
+      float lowest = item->transform()->position().y;
+      for (float t = 0.0f; t < 6.0f && !(turning && gc->canControl); t += dt) {
+        Frame(dt);
+        ASSERT_TRUE(item) << "ran off the track";
+        turning = turning || !gc->canControl;
+        lowest = Mathf::Min(lowest, item->transform()->position().y);
+      }
+      EXPECT_TRUE(turning);
+      Seconds(0.6f);
+      ASSERT_TRUE(item) << "ran off the track";
+      EXPECT_NEAR(item->transform()->eulerAngles().y, 270.0f, 0.5f);
+      EXPECT_NEAR(item->transform()->position().z, 15.3f, 0.01f);
+      EXPECT_GT(lowest, ChaseItem::kFootOffset - 0.2f) << "dropped off the plaza";
+      TearDown();
+      SetUp();
+    }
+  }
 }
 
 TEST_F(ChaseTest, ACharacterThatRunsOffTheTrackFallsAndIsRemoved) {

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "world/Coin.h"
 
 using namespace engine;
@@ -20,7 +21,14 @@ TEST_F(CoinTest, ACoinsPictureSpinsWhileItsTriggerStandsStill) {
   ASSERT_NE(trigger, nullptr);
   ASSERT_NE(model, nullptr);
   ASSERT_NE(trigger->gameObject()->GetComponent<Collider>(), nullptr);
-  Run(0.1f);  // seen by the camera from here on
+  // The camera swings in from its start pose: wait until it sees the coin
+  // (where that is depends on the level's layout), and a frame more, as the
+  // picture turns in the frame after one it was seen in.
+  const Renderer* picture = model->gameObject()->GetComponent<Renderer>();
+  ASSERT_NE(picture, nullptr);
+  for (int i = 0; i < 60 && !picture->isVisible(); ++i) Frames(1);
+  ASSERT_TRUE(picture->isVisible());
+  Frames(1);
   const uint32_t triggerMoves = trigger->changeCount();
   const Quaternion before = model->rotation();
   Run(0.5f);

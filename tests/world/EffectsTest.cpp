@@ -174,6 +174,18 @@ TEST_F(WorldTest, LeavingABridgeLeavesAGrowingPictureOfItAndAPulse) {
   EXPECT_EQ(CountRoots("Bridge(Clone)"), 0);
   EXPECT_TRUE(vibrator->pulses().empty());
   p->OnCollisionExit(Touch(bridge));
+  // A touch that comes back at once is the same crossing: stepping from slab
+  // to slab can miss a physics step of touch.
+  Frames(2);
+  p->OnCollisionEnter(Touch(bridge));
+  Seconds(0.3f);
+  EXPECT_EQ(CountRoots("Bridge(Clone)"), 0);
+  EXPECT_TRUE(vibrator->pulses().empty());
+  p->OnCollisionExit(Touch(bridge));
+  // Left for good once no touch has come back for a tenth of a second.
+  Seconds(0.05f);
+  EXPECT_EQ(CountRoots("Bridge(Clone)"), 0);
+  ASSERT_TRUE(RunUntil([] { return CountRoots("Bridge(Clone)") > 0; }, 0.1f));
   ASSERT_EQ(CountRoots("Bridge(Clone)"), 1);
   GameObject* copy = nullptr;
   for (GameObject* r : AllRoots()) {

@@ -11,6 +11,8 @@
 #include "world/Coin.h"
 #include "world/PlayerCtrl.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -289,6 +291,50 @@ TEST_F(WorldTest, EveryShapeThatCrossesABridgeCollectsItsDiamond) {
     }
   }
   EXPECT_GT(bridges, 0);
+}
+
+// Crossing a bridge is seen once: one fading copy and one vibration as the
+// body leaves it, none while it steps from slab to rails and back, also in
+// stalled frames.
+TEST_F(WorldTest, EachBridgeCrossedFadesOneCopyAndVibratesOnce) {
+  const size_t kinds = BuildTrackTemplates().bridgeTemplates.size();
+  ASSERT_GT(kinds, 0u);
+  for (size_t kind = 0; kind < kinds; ++kind) {
+    for (float height : {0.4f, 0.5f}) {
+      for (float dt : {1.0f / 60.0f, 1.0f / 3.0f}) {
+        TearDown();  // the templates go with each case
+        SetUp();
+        GameObject* tpl = BuildTrackTemplates().bridgeTemplates.at(kind);
+        SCOPED_TRACE(testing::Message() << tpl->name() << ", " << height << " tall, frames of " << dt << " s");
+        GameObject* bridge = Instantiate(tpl, Vector3::zero(), Quaternion::identity());
+        float end = 0.0f;
+        for (BoxCollider* box : bridge->GetComponentsInChildren<BoxCollider>()) {
+          if (!box->isTrigger()) end = Mathf::Max(end, box->bounds().max().z);
+        }
+        Ground(end, end + 20.0f);
+        Handle<Player> p = Body(0, Vector3(0.0f, 0.0f, 0.5f));
+        p->Shift(height - 1.0f);
+        Frames(2);
+        const size_t pulsesBefore = vibrator->pulses().size();
+        Run(p.get());
+        // Every fading copy made on the way, each counted once.
+        std::vector<Handle<GameObject>> copies;
+        for (float t = 0.0f; t < 5.0f && p->transform()->position().z < end + 6.0f; t += dt) {
+          Frame(dt);
+          for (GameObject* o : AllRoots()) {
+            if (o == bridge || o->name().rfind("Bridge", 0) != 0) continue;
+            if (std::none_of(copies.begin(), copies.end(), [o](const auto& h) { return h.get() == o; })) {
+              copies.emplace_back(o);
+            }
+          }
+        }
+        EXPECT_GT(p->transform()->position().z, end + 6.0f);
+        EXPECT_GT(p->transform()->position().y, -0.1f) << "carried across";
+        EXPECT_EQ(copies.size(), 1u);
+        EXPECT_EQ(vibrator->pulses().size() - pulsesBefore, 1u);
+      }
+    }
+  }
 }
 
 // A body dropped onto the track's 0.6 slab at any speed, in any shape,

@@ -116,7 +116,7 @@ TEST(SoundBank, EveryClipIsShortLoudEnoughAndNeverClipped) {
       EXPECT_LE(seconds, 1.6f) << "effects are short";
     }
     const float peak = Peak(c);
-    EXPECT_GE(peak, 0.4f);
+    EXPECT_GE(peak, 0.15f);
     EXPECT_LT(peak, 0.99f) << "headroom: no sample at full scale";
     // The first and last moments are quiet for one-shots (no click).
     if (name != SoundBank::kMusic && name != SoundBank::kSpecialLoop) {
@@ -126,6 +126,42 @@ TEST(SoundBank, EveryClipIsShortLoudEnoughAndNeverClipped) {
   // The top prize is the louder reveal, and rings longer.
   EXPECT_GT(Peak(Clips().at(SoundBank::kEggRevealTop)), Peak(Clips().at(SoundBank::kEggReveal)));
   EXPECT_GT(Clips().at(SoundBank::kEggRevealTop).seconds(), Clips().at(SoundBank::kEggReveal).seconds());
+}
+
+// The RMS of the loudest 100 ms (a shorter clip padded with silence), in dB
+// of full scale, and the mean sample as a share of full scale.
+float LoudnessDb(const AudioClip& c) {
+  const size_t window = static_cast<size_t>(c.sampleRate / 10);
+  double loudest = 0.0;
+  for (size_t start = 0; start == 0 || start + window <= c.samples.size(); start += window / 20) {
+    double sum = 0.0;
+    for (size_t i = start; i < std::min(start + window, c.samples.size()); ++i) {
+      const double x = c.samples[i] / 32768.0;
+      sum += x * x;
+    }
+    loudest = std::max(loudest, sum / static_cast<double>(window));
+  }
+  return static_cast<float>(10.0 * std::log10(loudest));
+}
+
+double Offset(const AudioClip& c) {
+  double sum = 0.0;
+  for (int16_t s : c.samples) sum += s / 32768.0;
+  return sum / static_cast<double>(c.samples.size());
+}
+
+TEST(SoundBank, EffectsAreEquallyLoudAndCentred) {
+  const float target = LoudnessDb(Clips().at(SoundBank::kCoin));
+  for (const std::string& name : SoundBank::Names()) {
+    if (name == SoundBank::kMusic || name == SoundBank::kSpecialLoop) continue;
+    SCOPED_TRACE(name);
+    const AudioClip& c = Clips().at(name);
+    const float loudness = LoudnessDb(c);
+    // The top prize's reveal is meant to stand out.
+    const float expected = name == SoundBank::kEggRevealTop ? target + 3.0f : target;
+    EXPECT_NEAR(loudness, expected, 1.5f);
+    EXPECT_LT(std::abs(Offset(c)), 0.001) << "no offset from zero";
+  }
 }
 
 TEST(SoundBank, LoopsJoinWithoutASeam) {

@@ -14,6 +14,7 @@
 #include "engine/ui/UITweens.h"
 #include "game/Const.h"
 #include "game/GameController.h"
+#include "game/GameEvents.h"
 #include "game/PlayerData.h"
 #include "game/UIManager.h"
 #include "ui/hud/BackKey.h"
@@ -41,9 +42,18 @@ bool IsTopmost(const Button* button) {
 void MainPanel::Awake() {
   Instance = this;
   BindClick(btn_Pause.get(), this, &MainPanel::OnClickBtnPause);
+  // The reward level's ribbon belongs to the run: once the finish card is up
+  // it would read as a second title over the card's own.
+  engine::Handle<MainPanel> self(this);
+  levelFinishedListener_ = GameEvents::LevelFinished.Add([self](int, bool) {
+    if (MainPanel* panel = self.get()) {
+      if (GameObject* g = panel->rewardLevel.get()) g->SetActive(false);
+    }
+  });
 }
 
 void MainPanel::OnDestroy() {
+  GameEvents::LevelFinished.Remove(levelFinishedListener_);
   if (Instance.get() == this) Instance.Reset();
 }
 

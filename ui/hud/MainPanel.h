@@ -45,4 +45,5 @@ class MainPanel : public engine::Component {
   void UpdateEnergyLook();
   void UpdateDragHint();
   float glowClock_ = 0.0f;
+  int levelFinishedListener_ = -1;
 };

@@ -93,7 +93,7 @@ void NextPanel::UpdateChaseItemImages() {
       Tweens::Scale(tick, Vector3::zero(), kTickPop)->SetEase(Ease::OutBack)->From();
     } else {
       if (picture != nullptr) {
-        if (Image* image = picture->GetComponentInChildren<Image>(true)) image->SetShader("UIEffect/ImageGray");
+        for (Image* image : picture->GetComponentsInChildren<Image>(true)) image->SetShader("UIEffect/ImageGray");
         // Grey alone leaves a white or black character as it was: faded, none looks caught.
         picture->AddComponent<CanvasGroup>()->SetAlpha(kNotCaughtAlpha);
       }

@@ -57,6 +57,12 @@ void PrizeMachinePanel::OnEnable() {
     copy->SetActive(true);
     Transform* t = copy->transform();
     t->SetPosition(t->position() - t->forward() * kTopPrizeDepth);
+    // The card's caption says what it is; the skin's name under it would run
+    // into the body at this size, so the body takes the middle alone.
+    if (Transform* name = t->Find("Name")) name->gameObject()->SetActive(false);
+    if (Transform* body = t->Find("Body")) {
+      if (RectTransform* rt = RectTransform::Of(body->gameObject())) rt->SetAnchoredPosition({0, 0});
+    }
     curPlayerLayout = copy;
   } else {
     // No rare skin left to win: no stale look of an earlier showing either.

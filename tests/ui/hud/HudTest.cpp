@@ -42,6 +42,10 @@ TEST_P(HeaderTest, HeaderFollowsTheLevelKind) {
   if (!c.reward) {
     EXPECT_TRUE(hud->img_EnergyFill->gameObject()->activeInHierarchy());
   }
+  // At the finish the screens' cards carry their own titles: the ribbon goes.
+  gc->LevelFinish();
+  Frames(1);
+  EXPECT_FALSE(hud->rewardLevel->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HeaderTest, ::testing::Values(HeaderCase{6, true}, HeaderCase{7, false}),

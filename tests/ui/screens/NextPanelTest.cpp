@@ -112,8 +112,16 @@ TEST_F(ScreensTest, TicksForTheCaughtAndGreyPicturesForTheRestWithoutDuplicates)
       ASSERT_EQ(pictures.size(), 1u) << "slot " << i;
       const int id = ChaseItemManager::curItems[static_cast<size_t>(i)]->GetComponent<ChaseItem>()->id;
       EXPECT_EQ(pictures[0]->name(), next->chaseItemImages[static_cast<size_t>(id - 1)]->name() + "(Clone)");
-      const auto& material = pictures[0]->GetComponent<Image>()->material();
-      const bool grey = material && material->shader() && material->shader()->name() == "UIEffect/ImageGray";
+      // The picture is the animal in parts: every part greys, or none.
+      const std::vector<Image*> parts = pictures[0]->GetComponentsInChildren<Image>(true);
+      ASSERT_GT(parts.size(), 3u) << "slot " << i << " shows the animal's parts";
+      int greyParts = 0;
+      for (const Image* part : parts) {
+        const auto& material = part->material();
+        if (material && material->shader() && material->shader()->name() == "UIEffect/ImageGray") ++greyParts;
+      }
+      EXPECT_TRUE(greyParts == 0 || greyParts == static_cast<int>(parts.size())) << "slot " << i;
+      const bool grey = greyParts > 0;
       const bool caught = i < collected;
       EXPECT_EQ(tick->gameObject()->activeSelf(), caught) << "slot " << i;
       EXPECT_EQ(grey, !caught) << "slot " << i;
