@@ -182,6 +182,8 @@ void RenderSystem::SkipUnchangedFrames(bool skip) {
 
 void RenderSystem::LimitIdleFrameRate(float framesPerSecond) { S().idleRate = std::max(framesPerSecond, 0.0f); }
 
+float RenderSystem::idleFrameRate() { return S().idleRate; }
+
 void RenderSystem::Redraw() { S().redraw = true; }
 
 bool RenderSystem::frameDrawn() { return S().drawn; }

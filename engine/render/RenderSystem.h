@@ -37,6 +37,7 @@ class RenderSystem {
   // player) its changes may be drawn less often: at most this many frames a
   // second (0, the default: every change). With SkipUnchangedFrames only.
   static void LimitIdleFrameRate(float framesPerSecond);
+  static float idleFrameRate();
   // The next frame is drawn whatever it shows (the window was uncovered, the
   // context came back).
   static void Redraw();
