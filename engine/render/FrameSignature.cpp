@@ -40,7 +40,7 @@ void FrameSignature::AddFloats(const float* values, size_t count) {
   if (i < count) Mix(Bits(values[i]));
 }
 
-void FrameSignature::Add(const RenderFrame& view) {
+void FrameSignature::AddView(const RenderFrame& view) {
   const CameraState& c = view.camera;
   const float camera[] = {c.position.x, c.position.y, c.position.z, c.rotation.x, c.rotation.y, c.rotation.z,
                           c.rotation.w, c.fieldOfView, c.nearClip, c.farClip, c.aspect, c.orthographicSize,
@@ -55,7 +55,10 @@ void FrameSignature::Add(const RenderFrame& view) {
   AddFloats(light, std::size(light));
   AddInt(view.width);
   AddInt(view.height);
+}
 
+void FrameSignature::AddContent(const RenderFrame& view) {
+  const CameraState& c = view.camera;
   AddInt(static_cast<int64_t>(view.items.size()));
   for (const DrawItem& item : view.items) {
     Mix(Pointer(item.mesh));

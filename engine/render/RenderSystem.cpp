@@ -33,7 +33,9 @@ struct State {
   bool skipUnchanged = false;
   bool drawn = true;  // the last frame reached the device
   bool redraw = true;  // the screen lost what was drawn (or nothing was yet)
-  uint64_t drawnSignature = 0;
+  uint64_t drawnView = 0;
+  uint64_t drawnContent = 0;
+  bool contentKnown = false;  // drawnContent was worked out for the last drawn frame
   double drawnAt = 0.0;  // unscaled time
   float idleRate = 0.0f;  // frames per second; 0: no limit
 };
@@ -42,7 +44,8 @@ State& S() {
   return *s;
 }
 
-uint64_t Signature(const State& s, int w, int h) {
+// Where the frame is seen from: the screen, the cameras and the light.
+uint64_t ViewSignature(const State& s, int w, int h) {
   FrameSignature sig;
   sig.AddInt(w);
   sig.AddInt(h);
@@ -51,7 +54,14 @@ uint64_t Signature(const State& s, int w, int h) {
   sig.AddInt(Screen::windowWidth);
   sig.AddInt(Screen::windowHeight);
   sig.AddInt(s.anyCamera ? static_cast<int64_t>(s.views.size()) : -1);
-  for (const RenderFrame& view : s.views) sig.Add(view);
+  for (const RenderFrame& view : s.views) sig.AddView(view);
+  return sig.value();
+}
+
+// What it shows: the scene's items and particles, the UI and the overlays.
+uint64_t ContentSignature(const State& s) {
+  FrameSignature sig;
+  for (const RenderFrame& view : s.views) sig.AddContent(view);
   sig.Add(s.ui);
   sig.Add(s.overlay);
   return sig.value();
@@ -140,15 +150,21 @@ void RenderSystem::Present() {
   State& s = S();
   const int w = std::max(Screen::width, 1), h = std::max(Screen::height, 1);
   if (s.skipUnchanged && s.listed) {
-    const uint64_t signature = Signature(s, w, h);
     // A screenshot reads the frame back, so that frame is always drawn.
     const bool must = s.redraw || ScreenCapture::pendingCount() > 0;
     const bool early = s.idleRate > 0.0f && Time::unscaledTime - s.drawnAt < 1.0 / s.idleRate - 1e-4;
-    if (!must && (signature == s.drawnSignature || early)) {
+    // While the camera moves (a running level) every frame is drawn, and what
+    // it sees need not be gone through.
+    const uint64_t view = ViewSignature(s, w, h);
+    const bool sameView = view == s.drawnView;
+    const uint64_t content = sameView ? ContentSignature(s) : 0;
+    if (!must && ((sameView && s.contentKnown && content == s.drawnContent) || early)) {
       s.drawn = false;
       return;
     }
-    s.drawnSignature = signature;
+    s.drawnView = view;
+    s.drawnContent = content;
+    s.contentKnown = sameView;
   }
   s.redraw = false;
   s.drawnAt = Time::unscaledTime;

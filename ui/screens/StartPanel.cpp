@@ -20,7 +20,7 @@ namespace {
 // Waiting for the player, the screen shows only idle animations (coins
 // turning, the chase character): they are drawn at this rate, which spares a
 // phone's battery, from this long after the last touch until the next.
-constexpr float kIdleFramesPerSecond = 20.0f;
+constexpr float kIdleFramesPerSecond = 15.0f;
 constexpr double kCalmAfterSeconds = 1.0;
 }  // namespace
 

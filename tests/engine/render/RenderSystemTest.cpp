@@ -54,12 +54,21 @@ class SkippedFrames : public EngineTest {
   }
 
  public:
+  // Frames until one is not drawn: the frame after a change of view is drawn
+  // once more (what a moving camera saw is not gone through), then no more.
+  static int DrawnUntilStill() {
+    int drawn = 0;
+    while (drawn < 5 && Drawn()) ++drawn;
+    return drawn;
+  }
+
   Camera* camera = nullptr;
   MeshRenderer* box = nullptr;
 };
 
-TEST_F(SkippedFrames, AStillScreenIsDrawnOnce) {
+TEST_F(SkippedFrames, AStillScreenIsDrawnNoMore) {
   EXPECT_TRUE(Drawn());
+  EXPECT_LE(DrawnUntilStill(), 1);
   EXPECT_FALSE(Drawn());
   EXPECT_FALSE(Drawn());
   RenderSystem::SkipUnchangedFrames(false);
@@ -94,11 +103,12 @@ TEST_F(SkippedFrames, EveryKindOfChangeIsDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    EXPECT_TRUE(Drawn());
+    DrawnUntilStill();
     EXPECT_FALSE(Drawn());
     c.change(*this);
     EXPECT_TRUE(Drawn());
-    EXPECT_FALSE(Drawn()) << "and then it stands still again";
+    EXPECT_LE(DrawnUntilStill(), 1) << "and then it stands still again";
+    EXPECT_FALSE(Drawn());
     TearDown();
   }
 }
@@ -106,7 +116,7 @@ TEST_F(SkippedFrames, EveryKindOfChangeIsDrawn) {
 TEST_F(SkippedFrames, AnOverlayIsDrawnWhenItChanges) {
   UIDrawList overlay;
   const int hook = Engine::Instance().AddHook(FramePhase::Overlay, [&overlay] { RenderSystem::DrawOverlay(overlay); });
-  EXPECT_TRUE(Drawn());
+  DrawnUntilStill();
   EXPECT_FALSE(Drawn());
   overlay.AddRect(Rect(0, 0, 320, 50), Color::white());
   EXPECT_TRUE(Drawn()) << "the overlay came up";
@@ -119,7 +129,7 @@ TEST_F(SkippedFrames, AnOverlayIsDrawnWhenItChanges) {
 // Rounding in game code that sets a pose again every frame moves it by a
 // last bit now and then; that is no change on screen.
 TEST_F(SkippedFrames, ALastBitOfRoundingIsNoChange) {
-  EXPECT_TRUE(Drawn());
+  DrawnUntilStill();
   Vector3 at = box->transform()->position();
   at.y = std::nextafter(at.y, 1.0f);
   box->transform()->SetPosition(at);
@@ -130,6 +140,7 @@ TEST_F(SkippedFrames, ALastBitOfRoundingIsNoChange) {
 }
 
 TEST_F(SkippedFrames, IdleAnimationsAreDrawnAtTheLowerRate) {
+  DrawnUntilStill();
   RenderSystem::LimitIdleFrameRate(10.0f);
   int drawn = 0;
   for (int i = 0; i < 60; ++i) {  // a second of 60 Hz frames, something moving in each
