@@ -207,9 +207,11 @@ async function main() {
     const web = await webLevelFrames(browser, base);
     const webMedian = median(web.frames);
     console.log(`  web (canvas ${web.canvas.join("x")}): ${web.frames.length} frames, median ${webMedian.toFixed(2)} ms`);
+    // The page's clock ticks in 0.1 ms steps here; the mean shows the long frames too.
     const mainMedian = median(web.mainMs);
-    console.log(`  main thread per gameplay frame: median ${mainMedian.toFixed(3)} ms of ${web.mainMs.length} frames ` +
-                `(budget 0.6): ${mainMedian <= 0.6 ? "within" : "OVER"}`);
+    const mainMean = web.mainMs.reduce((a, b) => a + b, 0) / Math.max(web.mainMs.length, 1);
+    console.log(`  main thread per gameplay frame: median ${mainMedian.toFixed(1)} ms (mean ${mainMean.toFixed(3)}) ` +
+                `of ${web.mainMs.length} frames (budget 0.6): ${mainMedian <= 0.6 ? "within" : "OVER"}`);
     const nat = nativeLevelFrames();
     const natMedian = nat.gameplay ? nat.gameplay.median : nat.median;
     console.log(`  native window: ${nat.gameplay ? nat.gameplay.frames : "?"} frames, median ${natMedian.toFixed(2)} ms`);
