@@ -52,6 +52,8 @@ namespace app {
 namespace {
 
 constexpr const char* kAppName = "morph-runner";
+// log.txt and analytics.jsonl are each kept to this, with one older file beside each.
+constexpr int kDefaultLogLimit = 1 << 20;
 
 float Pick(const std::optional<float>& flag, const Settings& settings, const char* key,
            float fallback, float min, float max) {
@@ -88,6 +90,10 @@ void StartScene(const Options& options, const Settings& settings) {
   ads.StartClock(framesClock ? sdk::AdClock::EngineFrames : sdk::AdClock::Wall);
   sdk::AdOverlayRenderer::Install();
 
+  // Both grow for as long as the game runs: each is kept to a size.
+  const long logLimit = settings.GetInt("logLimit", kDefaultLogLimit, 4096, 64 << 20);
+  engine::Log::SetFileLimit(logLimit);
+  sdk::Analytics::SetSizeLimit(logLimit);
   sdk::Analytics::SetOutputFile(engine::Paths::DataFolder() / "analytics.jsonl");
 #ifdef __EMSCRIPTEN__
   sdk::UseBrowserVibrator();  // a phone's browser vibrates for real
@@ -151,7 +157,8 @@ bool IsOwnFile(const std::filesystem::path& data, const std::filesystem::path& o
   std::error_code ec;
   const fs::path where = fs::weakly_canonical(fs::absolute(output, ec), ec);
   const fs::path folder = fs::weakly_canonical(fs::absolute(data, ec), ec);
-  for (const char* name : {"prefs.json", "settings.json", "analytics.jsonl", "log.txt", engine::FolderLock::kFileName}) {
+  for (const char* name : {"prefs.json", "settings.json", "analytics.jsonl", "analytics.1.jsonl", "log.txt",
+                           "log.1.txt", engine::FolderLock::kFileName}) {
     const fs::path own = folder / name;
     if (where == own) return true;
     // Another name for the same file (a link).
@@ -328,8 +335,19 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// "" when the save holds everything the run changed, else the line that says
+// it does not. One last try first: the disk may have room again.
+std::string UnsavedProgress() {
+  engine::PrefStore* store = engine::PlayerPrefs::store();
+  if (!store || store->Flush(engine::PrefStore::Retry::Now)) return "";
+  if (store->inMemoryOnly()) return "this run's progress was not saved: the data folder could not be locked";
+  const std::string why =
+      store->lastError().empty() ? "the file there could be neither read nor moved aside" : store->lastError();
+  return "the last progress was not saved to " + store->path().string() + " (" + why + ")";
+}
+
 // A replay runs the recorded run: its seed, its limits, its ad network.
-void TakeFlagsFrom(const replay::Recording& rec, Options& options) {
+void TakeFlagsFrom(const replay::Summary& rec, Options& options) {
   const replay::Header& h = rec.header;
   options.seed = h.seed;
   options.autoplay = h.autoplay == "best"     ? AutoplayMode::Best
@@ -337,7 +355,12 @@ void TakeFlagsFrom(const replay::Recording& rec, Options& options) {
                      : h.autoplay == "random" ? AutoplayMode::Random
                                               : AutoplayMode::Off;
   options.levels = h.levels;
-  options.frames = rec.endFrames ? std::optional<long>(std::max(rec.endFrames.value(), 1L)) : h.frames;
+  // To the recording's last frame: its end line, or, cut short, the last frame written.
+  if (rec.endFrames) {
+    options.frames = std::max(rec.endFrames.value(), 1L);
+  } else {
+    options.frames = h.frames ? std::min(*h.frames, rec.lastFrame) : rec.lastFrame;
+  }
   options.scene = h.scene;
   options.adFill = h.ads.fill;
   options.adLatency = h.ads.latency;
@@ -345,6 +368,16 @@ void TakeFlagsFrom(const replay::Recording& rec, Options& options) {
   options.adSilent = h.ads.silent;
   options.adVideo = h.ads.video;
   options.adAutoClose = h.ads.autoClose;
+}
+
+// The name of the save or settings file in `folder` that a replay would
+// write over, or "".
+std::string SaveFileIn(const std::filesystem::path& folder) {
+  for (const char* name : {"prefs.json", "settings.json"}) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(folder / name, ec))) return name;
+  }
+  return "";
 }
 
 // A replay's own data folder under the system's temp folder.
@@ -371,22 +404,27 @@ int App::Run(const Options& given) {
   }
 
   Options options = given;
-  std::optional<replay::Recording> recording;
+  std::optional<replay::Summary> recording;
   std::filesystem::path scratch;  // a replay's own data folder, gone at the end
   if (!options.replay.empty()) {
-    replay::ReadResult read = replay::Read(options.replay, MR_VERSION);
-    if (!read.recording) {
+    replay::ScanResult read = replay::Scan(options.replay, MR_VERSION);
+    if (!read.summary) {
       std::cerr << "morph-runner: " << read.error << '\n';
       return kExitUsage;
     }
-    recording = std::move(read.recording);
+    recording = std::move(read.summary);
+    if (!recording->endFrames && recording->lastFrame == 0) {
+      std::cerr << "morph-runner: " << options.replay << ": cut short: nothing was recorded after its first line\n";
+      return kExitUsage;
+    }
     TakeFlagsFrom(*recording, options);
     if (options.dataDir.empty()) {
       scratch = ScratchFolder();
       options.dataDir = scratch.string();
-    } else if (std::error_code ec; std::filesystem::exists(std::filesystem::path(options.dataDir) / "prefs.json", ec)) {
-      std::cerr << "morph-runner: --replay starts from the save it recorded; give it a --data-dir without a "
-                   "prefs.json, or none\n";
+    } else if (std::string own = SaveFileIn(options.dataDir); !own.empty()) {
+      std::cerr << "morph-runner: --replay starts from the save and settings it recorded and would write over "
+                << (std::filesystem::path(options.dataDir) / own).string()
+                << "; give it a --data-dir without a prefs.json or settings.json, or none\n";
       return kExitUsage;
     }
   }
@@ -426,10 +464,11 @@ int App::Run(const Options& given) {
   // this one's progress.
   engine::FolderLock lock;
   const engine::FolderLock::Result locked = lock.Acquire(data, why);
-  if (locked == engine::FolderLock::Result::InUse) {
+  if (locked == engine::FolderLock::Result::InUse || locked == engine::FolderLock::Result::Refused) {
     std::cerr << "morph-runner: " << why << '\n';
     return kExitFailure;
   }
+  const std::string lockNote = why;
   if (recording) {
     const replay::Header& h = recording->header;
     if ((h.prefs && !WriteText(data / "prefs.json", *h.prefs)) ||
@@ -441,8 +480,12 @@ int App::Run(const Options& given) {
   engine::Paths::SetDataFolder(data);
   engine::Log::Init((data / "log.txt").string());
   engine::Log::Info("{} in {}", VersionText(), data.string());
-  // Where no lock file can be made, no game can save either: nothing to guard.
-  if (locked == engine::FolderLock::Result::Unavailable) engine::Log::Warn("{}; playing on without it", why);
+  // Without the lock another game may be saving here: this one plays on but never writes the save.
+  if (locked == engine::FolderLock::Result::Unavailable) {
+    engine::Log::Warn("{}; playing on, but this run's progress will not be saved", lockNote);
+  } else if (!lockNote.empty()) {
+    engine::Log::Warn("{}", lockNote);
+  }
   if (recording) engine::Log::Info("replaying {}", options.replay);
 
   Settings settings = Settings::Load(data / "settings.json");
@@ -485,10 +528,12 @@ int App::Run(const Options& given) {
     engine::Log::Info("recording to {}", run.record);
   }
   std::optional<replay::Player> player;
-  if (recording) player.emplace(std::move(*recording));
+  const bool cutShort = recording && !recording->endFrames;
+  if (recording) player.emplace(options.replay, MR_VERSION, std::move(*recording));
 
   engine::Heap::Prefault(8u << 20);  // what the first levels allocate, ready before play begins
   engine::PlayerPrefs::Open((data / "prefs.json").string());
+  if (locked == engine::FolderLock::Result::Unavailable) engine::PlayerPrefs::store()->KeepInMemory();
   engine::PlayerPrefs::BindToEngine();
 
   engine::ShellLimits limits;
@@ -497,7 +542,12 @@ int App::Run(const Options& given) {
   autoplay::Session session(run);
   limits.stop = session.StopCondition();
   if (recorder) recorder->Attach(limits);
-  if (player) player->Attach(limits);
+  if (player) {
+    if (std::string cannot = player->Attach(limits); !cannot.empty()) {
+      std::cerr << "morph-runner: " << cannot << '\n';
+      return kExitUsage;
+    }
+  }
   auto endRecording = [&](long frames) {
     if (recorder) recorder->Finish(frames);
     if (player) player->Detach();
@@ -552,7 +602,18 @@ int App::Run(const Options& given) {
 #endif
   }
   engine::QuitSignals::Uninstall();
-  // The quit has flushed; this only lets go of the file.
+  // Stopped by its last frame, not by a signal: say it ended before its run did.
+  if (cutShort && code == kExitOk && run.frames && frames >= *run.frames) {
+    std::cerr << "morph-runner: " << run.replay << ": cut short (no end line): played the " << frames
+              << " frames it holds\n";
+    code = kExitUsage;
+  }
+  // The quit has flushed; a save that still did not reach the disk is the player's loss: say so.
+  if (std::string lost = UnsavedProgress(); !lost.empty()) {
+    std::cerr << "morph-runner: " << lost << '\n';
+    engine::Log::Error("{}", lost);
+    if (code == kExitOk) code = kExitFailure;
+  }
   engine::PlayerPrefs::Close();
   return code;
 }

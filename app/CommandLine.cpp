@@ -327,7 +327,7 @@ Opens the game in a window. Options:
   --data-dir DIR          keep preferences, settings and logs in DIR
   --report FILE|-         write a JSON run report to FILE, or to standard output
   --screenshot FRAME:PATH save a PNG after frame FRAME (may repeat; needs a window)
-  --window WxH            window size in pixels (default 540x960)
+  --window WxH            window size in pixels (default 540x960; F11 toggles fullscreen)
   --unpaced               draw window frames back to back, without vsync (for timing)
   --scene NAME            game (default), ad-test or native-test
   --record FILE           write the run's seed, flags and every input to FILE
@@ -343,8 +343,11 @@ Opens the game in a window. Options:
 Values may follow the flag or be joined with '=' (--levels=3).
 The data folder defaults to $XDG_DATA_HOME/morph-runner, else ~/.local/share/morph-runner;
 settings.json there overrides compiled-in settings, and flags override both.
-Exit codes: 0 done, 1 could not start, 2 bad command line or replay file,
-3 an autoplayed run stopped making progress.
+In the window: drag up or down to shape the body, Esc pauses (and resumes from the
+pause card), P saves a screenshot into the data folder's ScreenShot folder, F11
+toggles fullscreen; close the window to quit (the game saves first).
+Exit codes: 0 done, 1 could not start or could not save, 2 bad command line or replay
+file (also one cut short, after playing it), 3 an autoplayed run stopped making progress.
 )";
 }
 

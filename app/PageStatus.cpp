@@ -38,6 +38,7 @@ nlohmann::json PageStatus() {
     status["shape"] = {{"x", scale.x}, {"y", scale.y}};
   }
   status["paused"] = engine::Engine::Instance().applicationPaused();
+  status["time"] = engine::Time::time;  // game time: it stands still while the game waits
   status["frame"] = engine::Time::frameCount;
   return status;
 }

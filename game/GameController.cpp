@@ -70,8 +70,7 @@ void GameController::NextLevel() {
   canControl = false;
   // A run left during its start hop (paused, then home) must not go live
   // under the new level's start screen.
-  if (startRoutine_ != 0) StopRoutine(startRoutine_);
-  startRoutine_ = 0;
+  EndStartHop();
   if (LevelBuilder* builder = levelBuilder.get()) builder->BuildLevel();
   Physics::SyncTransforms();  // the new track enters the physics world now, as part of the begin
   if (PlayerCtrl* pc = playerCtrl.get()) pc->OnLevelBegin();
@@ -104,6 +103,11 @@ void GameController::GameStart() {
   startRoutine_ = StartRoutine(StartAfterHop());
 }
 
+void GameController::EndStartHop() {
+  if (startRoutine_ != 0) StopRoutine(startRoutine_);
+  startRoutine_ = 0;
+}
+
 Routine GameController::StartAfterHop() {
   co_await Wait(0.7f);
   startRoutine_ = 0;
@@ -114,6 +118,7 @@ void GameController::LevelFinish() {
   ads::ShowFirst(MoPubAdUnit::InterstitialAdUnits);
   canControl = false;
   hasStart = false;
+  EndStartHop();
   PlayerData* data = PlayerData::GetInstance();
   const int level = data->CurLevel;
   data->LevelFinish();
@@ -124,6 +129,7 @@ void GameController::LevelFinish() {
 void GameController::Fail() {
   canControl = false;
   hasStart = false;
+  EndStartHop();  // a fallen body's run does not go live when the hop would have ended
   GameEvents::LevelFailed.Invoke(PlayerData::GetInstance()->CurLevel);
   if (ads::RewardedVideoReady()) ShowPanel("RevivePanel", true);
   else ShowPanel("RestartPanel", true);
@@ -131,6 +137,13 @@ void GameController::Fail() {
 
 void GameController::GetReward(const std::string&, const std::string& rewardType, float) {
   if (rewardType == Const::REWARD_REVIVE) {
+    // A revive is for the fall whose panel still offers it: a reward that
+    // comes after a skip, a restart or a new level revives nothing.
+    UIManager* ui = UIManager::Instance.get();
+    if (hasStart || ui == nullptr || !ui->IsShown("RevivePanel")) {
+      engine::Log::Info("reward {} came with no revive on offer; nothing granted", rewardType);
+      return;
+    }
     Revive();
     ShowPanel("RevivePanel", false);
   } else if (rewardType == Const::REWARD_GET150COIN) {

@@ -43,6 +43,9 @@ class GameController : public engine::Component {
   // The body is running and the player plays: not on a screen between runs,
   // not paused. The screen is kept on for as long as this holds.
   bool IsRunLive() const;
+  // Running or in the start hop that leads into the run, paused or not: what
+  // must not go on by itself after the player was taken away.
+  bool IsRunUnderWay() const { return hasStart || startRoutine_ != 0; }
   void GameStart();
   void LevelFinish();
   void Fail();
@@ -54,6 +57,7 @@ class GameController : public engine::Component {
 
  private:
   engine::Routine StartAfterHop();
+  void EndStartHop();
   int rewardListener_ = 0;
   int startRoutine_ = 0;  // the start hop's wait, while it runs
 };

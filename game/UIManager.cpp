@@ -3,6 +3,11 @@
 #include "engine/core/Log.h"
 #include "game/GameEvents.h"
 
+bool UIManager::IsShown(const std::string& panelName) const {
+  const engine::Transform* child = transform()->Find(panelName);
+  return child != nullptr && child->gameObject()->activeSelf();
+}
+
 void UIManager::ShowPanel(const std::string& panelName, bool show) {
   engine::Transform* child = transform()->Find(panelName);
   if (child == nullptr) {

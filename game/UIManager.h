@@ -12,4 +12,6 @@ class UIManager : public engine::Component {
   void Awake() override { Instance = this; }
   // Changes exactly the named panel; a visible panel shown again is left alone.
   void ShowPanel(const std::string& panel, bool show);
+  // Whether the named panel is up (false for a name that is no panel).
+  bool IsShown(const std::string& panel) const;
 };

@@ -17,9 +17,13 @@ namespace autoplay {
 
 Session::Session(const app::Options& options) : options_(options) {
   const bool playing = options.autoplay != app::AutoplayMode::Off;
-  // Nobody watches a headless run or an autoplayed one: a stuck run must end.
-  watchProgress_ = playing || options.headless;
-  if (!playing && options.report.empty() && !watchProgress_ && !options.levels) return;
+  // An autoplayed run that is stuck must end, and says so (a replay of one
+  // stops at the same frame). Nobody plays a headless run without the
+  // autoplayer: it ends too, but nothing went wrong. A replay of a run played
+  // by hand plays to its last frame, however long the player took.
+  watchProgress_ = playing;
+  endIdle_ = !playing && options.headless && options.replay.empty();
+  if (!playing && options.report.empty() && !watchProgress_ && !endIdle_ && !options.levels) return;
   // The app gives every autoplayed run a seed (App::Run).
   const uint32_t seed = options.seed.value_or(0);
   report_ = std::make_unique<RunReport>(app::ToString(playing ? options.autoplay : app::AutoplayMode::Off),
@@ -45,8 +49,8 @@ std::function<bool()> Session::StopCondition() {
 bool Session::ShouldStop() {
   if (!report_) return false;
   if (options_.levels && report_->levelsFinished() >= *options_.levels) return true;
-  if (watchProgress_ && report_->SecondsSinceLevelBegin() > kNoProgressSeconds) {
-    noProgress_ = true;
+  if ((watchProgress_ || endIdle_) && report_->SecondsSinceLevelBegin() > kNoProgressSeconds) {
+    (watchProgress_ ? noProgress_ : endedIdle_) = true;
     return true;
   }
   return false;
@@ -60,6 +64,10 @@ int Session::Finish(long frames) {
     std::cerr << "morph-runner: no level began in " << kNoProgressSeconds / 60.0
               << " minutes of game time; stopping after " << frames << " frames\n";
     engine::Log::Error("no level began in {} s of game time; the run is stuck", kNoProgressSeconds);
+  }
+  if (endedIdle_) {
+    std::cerr << "morph-runner: nobody plays a headless run without --autoplay; no level began in "
+              << kNoProgressSeconds / 60.0 << " minutes, so it stops after " << frames << " frames\n";
   }
   bool written = true;
   if (!options_.report.empty()) {

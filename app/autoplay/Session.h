@@ -27,7 +27,7 @@ class Session {
   std::function<bool()> StopCondition();
   // After the frame loop, while the scene still exists: writes the report
   // and returns the exit code (0, 1 when the report could not be written, or
-  // 3 for a run that stopped making progress).
+  // 3 for an autoplayed run that stopped making progress).
   int Finish(long frames);
 
   // Before the run: "" when --report can be written, else why not. Leaves
@@ -41,8 +41,10 @@ class Session {
   const app::Options& options_;
   std::unique_ptr<RunReport> report_;
   std::unique_ptr<Autoplayer> player_;
-  bool watchProgress_ = false;
+  bool watchProgress_ = false;  // an autoplayed run: a stuck one ends with kExitNoProgress
   bool noProgress_ = false;
+  bool endIdle_ = false;  // a headless run nobody plays: ends after the same wait, with 0
+  bool endedIdle_ = false;
 };
 
 }  // namespace autoplay

@@ -76,28 +76,39 @@ void Recorder::Finish(long frames) {
 
 // ---- playing back ----
 
-namespace {
-bool IsInput(Event::Kind k) {
-  return k == Event::Kind::Down || k == Event::Kind::Move || k == Event::Kind::Up || k == Event::Kind::Key;
-}
-}  // namespace
 
-Player::Player(Recording recording) : recording_(std::move(recording)) {}
+Player::Player(std::filesystem::path file, std::string gameVersion, Summary summary)
+    : file_(std::move(file)), gameVersion_(std::move(gameVersion)), summary_(std::move(summary)) {
+  // The run has them where it needs them; no need to hold them through it.
+  summary_.header.prefs.reset();
+  summary_.header.settings.reset();
+}
 
 Player::~Player() { Detach(); }
 
-std::optional<std::pair<int, int>> Player::FirstScreen() const {
-  for (const Event& e : recording_.events) {
-    if (e.kind == Event::Kind::Screen) return std::make_pair(static_cast<int>(e.x), static_cast<int>(e.y));
-  }
-  return std::nullopt;
-}
-
-void Player::Attach(engine::ShellLimits& limits) {
+std::string Player::Attach(engine::ShellLimits& limits) {
+  if (std::string why = OpenRegularFile(file_, in_); !why.empty()) return "cannot open the replay " + file_.string() + " (" + why + ")";
+  reader_ = std::make_unique<Reader>(in_, file_.string(), gameVersion_);
+  Header again;
+  if (!reader_->ReadHeader(again)) return reader_->error();
+  Pull();
   limits.frameTime = [this](float t) { return BeforeFrame(t); };
   // After the shell and anything else queued this frame's input (a window's
   // pointer, say), before engine::Input applies it (order 100).
   hook_ = engine::Engine::Instance().AddHook(engine::FramePhase::Input, [this] { InjectInput(); }, 99);
+  return "";
+}
+
+void Player::Pull() {
+  Event e;
+  const Reader::Step step = reader_->Next(e);
+  if (step == Reader::Step::Event) {
+    next_ = e;
+    return;
+  }
+  next_.reset();
+  // Scan read it whole; only a file changed since then ends up here.
+  if (step == Reader::Step::Failed) engine::Log::Error("replay stopped early: {}", reader_->error());
 }
 
 void Player::Detach() {
@@ -111,11 +122,10 @@ std::function<void(bool)> Player::PauseHandler() {
 
 float Player::BeforeFrame(float shellFrameTime) {
   ++frame_;
-  float dt = recording_.header.frameTime;
-  inputFrom_ = next_;
-  const auto& events = recording_.events;
-  for (; next_ < events.size() && events[next_].frame <= frame_; ++next_) {
-    const Event& e = events[next_];
+  float dt = summary_.header.frameTime;
+  frameInput_.clear();
+  while (next_ && next_->frame <= frame_) {
+    const Event& e = *next_;
     switch (e.kind) {
       case Event::Kind::Screen:
         engine::Screen::width = static_cast<int>(e.x);
@@ -123,8 +133,9 @@ float Player::BeforeFrame(float shellFrameTime) {
         break;
       case Event::Kind::FrameTime: dt = e.x; break;
       case Event::Kind::Pause: engine::Engine::Instance().SetApplicationPaused(e.down); break;
-      default: break;
+      default: frameInput_.push_back(e); break;
     }
+    Pull();
   }
   (void)shellFrameTime;
   return dt;
@@ -132,10 +143,7 @@ float Player::BeforeFrame(float shellFrameTime) {
 
 void Player::InjectInput() {
   Input::DiscardPending();
-  const auto& events = recording_.events;
-  for (size_t i = inputFrom_; i < next_; ++i) {
-    const Event& e = events[i];
-    if (!IsInput(e.kind)) continue;
+  for (const Event& e : frameInput_) {
     const engine::Vector2 at(e.x, e.y);
     switch (e.kind) {
       case Event::Kind::Down: Input::InjectPointerDown(at); break;
@@ -145,7 +153,7 @@ void Player::InjectInput() {
       default: break;
     }
   }
-  inputFrom_ = next_;
+  frameInput_.clear();
 }
 
 }  // namespace replay

@@ -8,8 +8,12 @@
 #include "app/replay/ReplayFile.h"
 #include "engine/platform/ShellLimits.h"
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace replay {
 
@@ -41,28 +45,36 @@ class Recorder {
 
 class Player {
  public:
-  explicit Player(Recording recording);
+  // Plays `file`, which Scan found whole as `summary`; its events are read as
+  // the frames reach them, so a long recording costs no memory.
+  Player(std::filesystem::path file, std::string gameVersion, Summary summary);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
   // Before the first frame: from now on only the recording's input counts.
-  void Attach(engine::ShellLimits& limits);
+  // "" or why the file cannot be read again.
+  std::string Attach(engine::ShellLimits& limits);
   // For DesktopShell::Config::onPause: the window's own focus changes are
   // not this run's; the recording's are played instead.
   std::function<void(bool)> PauseHandler();
   void Detach();
 
   // The screen the recording starts on (its first size), if it says.
-  std::optional<std::pair<int, int>> FirstScreen() const;
+  std::optional<std::pair<int, int>> FirstScreen() const { return summary_.firstScreen; }
 
  private:
   float BeforeFrame(float shellFrameTime);
   void InjectInput();
+  void Pull();
 
-  Recording recording_;
-  size_t next_ = 0;        // the first event not yet played
-  size_t inputFrom_ = 0;   // this frame's input events start here
+  std::filesystem::path file_;
+  std::string gameVersion_;
+  Summary summary_;
+  std::ifstream in_;
+  std::unique_ptr<Reader> reader_;
+  std::optional<Event> next_;       // the first event not yet played
+  std::vector<Event> frameInput_;   // this frame's input events
   long frame_ = 0;
   int hook_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace replay {
@@ -12,8 +13,12 @@ using json = nlohmann::json;
 
 // Pixels and seconds far past anything a screen or a frame has: damage.
 constexpr float kMaxCoordinate = 1e6f;
-constexpr int kMaxScreenSide = 16384;
+// An 8K screen, either way up: a bigger one would only cost memory and time.
+constexpr int kMaxScreenSide = 7680;
+constexpr long long kMaxScreenPixels = 7680LL * 4320LL;
 constexpr size_t kMaxLineBytes = 16u << 20;  // a header with a big save file still fits
+// A replay's lines nest two deep; a parse of deeper ones only costs memory.
+constexpr int kMaxDepth = 8;
 
 json Num(float v) { return static_cast<double>(v); }  // a float read back is the same float
 
@@ -180,9 +185,13 @@ std::string ParseEvent(const json& j, Event& e) {
   }
   if (auto it = j.find("screen"); it != j.end()) {
     e.kind = Event::Kind::Screen;
-    if (!Point(*it, e.x, e.y, kMaxScreenSide) || e.x < 1 || e.y < 1 || e.x != std::floor(e.x) ||
+    if (!Point(*it, e.x, e.y, kMaxCoordinate) || e.x < 1 || e.y < 1 || e.x != std::floor(e.x) ||
         e.y != std::floor(e.y)) {
       return "\"screen\" is not [width, height]";
+    }
+    if (e.x > kMaxScreenSide || e.y > kMaxScreenSide ||
+        static_cast<long long>(e.x) * static_cast<long long>(e.y) > kMaxScreenPixels) {
+      return "\"screen\" is larger than an 8K screen (7680x4320)";
     }
     return j.size() == 2 ? "" : "more than one thing in one line";
   }
@@ -204,65 +213,237 @@ std::string ParseEvent(const json& j, Event& e) {
   return "nothing this game knows happens in it";
 }
 
+// Deeper than any line of ours, found before the parser builds it.
+bool NestsTooDeep(const std::string& text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+// Lines from a stream, read a block at a time; a line is refused as soon as
+// it passes the limit, not once it has all been read.
+class Reader::Lines {
+ public:
+  explicit Lines(std::istream& in) : in_(in), block_(64u << 10) {}
+
+  enum class Got { Line, Unended, TooLong, End, Error };
+  Got Next(std::string& line) {
+    line.clear();
+    for (;;) {
+      if (at_ == size_) {
+        in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
+        size_ = static_cast<size_t>(in_.gcount());
+        at_ = 0;
+        if (size_ == 0) {
+          if (in_.bad()) return Got::Error;
+          return line.empty() ? Got::End : Got::Unended;
+        }
+      }
+      const char* from = block_.data() + at_;
+      const void* newline = std::memchr(from, '\n', size_ - at_);
+      const size_t n = newline ? static_cast<size_t>(static_cast<const char*>(newline) - from) : size_ - at_;
+      if (line.size() + n > kMaxLineBytes) return Got::TooLong;
+      line.append(from, n);
+      at_ += n + (newline ? 1 : 0);
+      if (newline) return Got::Line;
+    }
+  }
+
+ private:
+  std::istream& in_;
+  std::vector<char> block_;
+  size_t at_ = 0, size_ = 0;
+};
+
+Reader::Reader(std::istream& in, std::string name, std::string gameVersion)
+    : lines_(std::make_unique<Lines>(in)), name_(std::move(name)), gameVersion_(std::move(gameVersion)) {}
+
+Reader::~Reader() = default;
+
+bool Reader::Fail(const std::string& why) {
+  error_ = lineNo_ > 0 ? name_ + " line " + std::to_string(lineNo_) + ": " + why : name_ + ": " + why;
+  return false;
+}
+
+bool Reader::ReadHeader(Header& header) {
+  for (;;) {
+    const Lines::Got got = lines_->Next(text_);
+    if (got == Lines::Got::End) {
+      lineNo_ = 0;
+      return Fail("empty: not a morph-runner replay");
+    }
+    if (got == Lines::Got::Error) {
+      lineNo_ = 0;
+      return Fail("cannot be read");
+    }
+    ++lineNo_;
+    if (got == Lines::Got::TooLong) return Fail("a line too long for a replay");
+    if (!text_.empty() && text_.back() == '\r') text_.pop_back();
+    if (text_.empty()) continue;
+    if (NestsTooDeep(text_)) return Fail("nested too deep for a replay (the file is damaged)");
+    json j = json::parse(text_, nullptr, false);
+    if (j.is_discarded()) return Fail("not JSON (the file is damaged or cut short)");
+    std::string why = ParseHeader(j, gameVersion_, header);
+    if (!why.empty()) return Fail(why);
+    text_ = std::string();  // the header may have been big
+    return true;
+  }
+}
+
+Reader::Step Reader::Next(Event& event) {
+  for (;;) {
+    const Lines::Got got = lines_->Next(text_);
+    if (got == Lines::Got::End) return endFrames_ ? Step::End : Step::Cut;
+    if (got == Lines::Got::Error) {
+      lineNo_ = 0;
+      Fail("cannot be read");
+      return Step::Failed;
+    }
+    ++lineNo_;
+    if (got == Lines::Got::TooLong) {
+      Fail("a line too long for a replay");
+      return Step::Failed;
+    }
+    if (!text_.empty() && text_.back() == '\r') text_.pop_back();
+    if (text_.empty()) continue;
+    if (NestsTooDeep(text_)) {
+      Fail("nested too deep for a replay (the file is damaged)");
+      return Step::Failed;
+    }
+    json j = json::parse(text_, nullptr, false);
+    if (j.is_discarded()) {
+      // A last line cut in the middle: where the run's disk filled or it was killed.
+      if (got == Lines::Got::Unended && !endFrames_) return Step::Cut;
+      Fail("not JSON (the file is damaged or cut short)");
+      return Step::Failed;
+    }
+    if (endFrames_) {
+      Fail("more after the end line");
+      return Step::Failed;
+    }
+    if (j.is_object() && j.contains("end")) {
+      const json& end = j["end"];
+      if (j.size() != 1 || !end.is_number_integer() || end.get<long long>() < lastFrame_ ||
+          end.get<long long>() > std::numeric_limits<long>::max()) {
+        Fail("the end line does not give the number of frames run");
+        return Step::Failed;
+      }
+      endFrames_ = static_cast<long>(end.get<long long>());
+      continue;  // nothing may follow: the next line says so
+    }
+    std::string why = ParseEvent(j, event);
+    if (!why.empty()) {
+      Fail(why);
+      return Step::Failed;
+    }
+    if (event.frame < lastFrame_) {
+      Fail("frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(lastFrame_));
+      return Step::Failed;
+    }
+    inLastFrame_ = event.frame == lastFrame_ ? inLastFrame_ + 1 : 1;
+    lastFrame_ = event.frame;
+    if (inLastFrame_ > kMaxEventsPerFrame) {
+      Fail("more than " + std::to_string(kMaxEventsPerFrame) + " events in frame " + std::to_string(lastFrame_));
+      return Step::Failed;
+    }
+    return Step::Event;
+  }
+}
 
 ReadResult Parse(std::istream& in, const std::string& name, const std::string& gameVersion) {
   ReadResult result;
-  auto fail = [&](long line, const std::string& why) {
-    result.error = line > 0 ? name + " line " + std::to_string(line) + ": " + why : name + ": " + why;
-    result.recording.reset();
-    return result;
-  };
+  Reader reader(in, name, gameVersion);
   Recording rec;
-  std::string text;
-  long lineNo = 0;
-  long lastFrame = 0;
-  bool haveHeader = false;
-  while (std::getline(in, text)) {
-    ++lineNo;
-    if (text.size() > kMaxLineBytes) return fail(lineNo, "a line too long for a replay");
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (text.empty()) continue;
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) return fail(lineNo, "not JSON (the file is damaged or cut short)");
-    if (!haveHeader) {
-      std::string why = ParseHeader(j, gameVersion, rec.header);
-      if (!why.empty()) return fail(lineNo, why);
-      haveHeader = true;
-      continue;
-    }
-    if (rec.endFrames) return fail(lineNo, "more after the end line");
-    if (j.is_object() && j.contains("end")) {
-      const json& end = j["end"];
-      if (j.size() != 1 || !end.is_number_integer() || end.get<long long>() < lastFrame ||
-          end.get<long long>() > std::numeric_limits<long>::max()) {
-        return fail(lineNo, "the end line does not give the number of frames run");
-      }
-      rec.endFrames = static_cast<long>(end.get<long long>());
-      continue;
-    }
-    Event e;
-    std::string why = ParseEvent(j, e);
-    if (!why.empty()) return fail(lineNo, why);
-    if (e.frame < lastFrame) return fail(lineNo, "frame " + std::to_string(e.frame) + " comes after frame " +
-                                                     std::to_string(lastFrame));
-    lastFrame = e.frame;
-    rec.events.push_back(e);
+  if (!reader.ReadHeader(rec.header)) {
+    result.error = reader.error();
+    return result;
   }
-  if (in.bad()) return fail(0, "cannot be read");
-  if (!haveHeader) return fail(0, "empty: not a morph-runner replay");
+  for (;;) {
+    Event e;
+    const Reader::Step step = reader.Next(e);
+    if (step == Reader::Step::Event) {
+      rec.events.push_back(e);
+      continue;
+    }
+    if (step == Reader::Step::Failed) {
+      result.error = reader.error();
+      return result;
+    }
+    break;
+  }
+  rec.endFrames = reader.endFrames();
   result.recording = std::move(rec);
   return result;
 }
 
+std::string OpenRegularFile(const std::filesystem::path& file, std::ifstream& in) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) return "there is no such file";
+  // A FIFO would hang the open, a device such as /dev/zero never ends.
+  if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
+  in.open(file, std::ios::binary);
+  return in ? "" : "it cannot be opened";
+}
+
 ReadResult Read(const std::filesystem::path& file, const std::string& gameVersion) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::ifstream in;
+  if (std::string why = OpenRegularFile(file, in); !why.empty()) {
     ReadResult r;
-    r.error = "cannot open the replay " + file.string();
+    r.error = "cannot open the replay " + file.string() + " (" + why + ")";
     return r;
   }
   return Parse(in, file.string(), gameVersion);
+}
+
+ScanResult Scan(const std::filesystem::path& file, const std::string& gameVersion) {
+  ScanResult result;
+  std::ifstream in;
+  if (std::string why = OpenRegularFile(file, in); !why.empty()) {
+    result.error = "cannot open the replay " + file.string() + " (" + why + ")";
+    return result;
+  }
+  Reader reader(in, file.string(), gameVersion);
+  Summary summary;
+  if (!reader.ReadHeader(summary.header)) {
+    result.error = reader.error();
+    return result;
+  }
+  for (;;) {
+    Event e;
+    const Reader::Step step = reader.Next(e);
+    if (step == Reader::Step::Failed) {
+      result.error = reader.error();
+      return result;
+    }
+    if (step != Reader::Step::Event) break;
+    if (e.kind == Event::Kind::Screen && !summary.firstScreen) {
+      summary.firstScreen = std::make_pair(static_cast<int>(e.x), static_cast<int>(e.y));
+    }
+  }
+  summary.endFrames = reader.endFrames();
+  summary.lastFrame = reader.lastFrame();
+  result.summary = std::move(summary);
+  return result;
 }
 
 std::string HeaderLine(const Header& h) {
@@ -310,6 +491,12 @@ std::string EventLine(const Event& e) {
 
 std::string Writer::Open(const std::filesystem::path& file, const Header& header) {
   path_ = file;
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  // A FIFO would hang the open until someone reads it.
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return "cannot write the recording to " + file.string() + " (it is not a regular file)";
+  }
   out_.open(file, std::ios::binary | std::ios::trunc);
   if (!out_) return "cannot write the recording to " + file.string();
   out_ << HeaderLine(header) << '\n';

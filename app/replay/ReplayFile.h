@@ -24,14 +24,19 @@
 //   and last, when the run ended normally:
 //     {"end":28411}                   the number of frames it ran
 // "autoplay" says how the recorded run was played; its taps and drags are in
-// the file, so a replay runs no autoplayer. A run that crashed has no end
-// line; its replay plays what there is and goes on as the flags say.
+// the file, so a replay runs no autoplayer. A run that crashed, or whose disk
+// filled, has no end line (and may end in the middle of one, which is
+// dropped): it is cut short, and its replay plays what there is, to the last
+// frame written, and says so.
 //
 // A replay plays back only on the version of the game that recorded it.
+// Files are read a line at a time and no line may be longer than a header
+// with a big save file, so a replay holds little however long its file.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +72,52 @@ struct Event {
   bool down = false;         // Key: pressed; Pause: paused
 };
 
+// The most input events one frame may carry; more is a damaged file.
+inline constexpr size_t kMaxEventsPerFrame = 4096;
+
+// A replay's file read one line at a time: the memory it takes is bounded by
+// the longest line allowed, whatever the file holds.
+class Reader {
+ public:
+  // `name` says which file in the error lines; `gameVersion` is this build's:
+  // a file from another one is refused.
+  Reader(std::istream& in, std::string name, std::string gameVersion);
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  // The first line that is not empty; false with error() set.
+  bool ReadHeader(Header& header);
+
+  enum class Step {
+    Event,   // `event` holds the next one
+    End,     // the end line was read: endFrames() says how many frames ran
+    Cut,     // the file ends without an end line
+    Failed,  // error() says where and why
+  };
+  Step Next(Event& event);
+
+  std::optional<long> endFrames() const { return endFrames_; }
+  // The frame of the last event read (0 before any).
+  long lastFrame() const { return lastFrame_; }
+  // One line, naming the file and the line.
+  const std::string& error() const { return error_; }
+
+ private:
+  class Lines;
+  bool Fail(const std::string& why);
+
+  std::unique_ptr<Lines> lines_;
+  std::string name_, gameVersion_;
+  std::string text_;
+  long lineNo_ = 0;
+  long lastFrame_ = 0;
+  size_t inLastFrame_ = 0;  // events read so far for lastFrame_
+  std::optional<long> endFrames_;
+  std::string error_;
+};
+
+// The whole of a recording in memory: for tests and small files.
 struct Recording {
   Header header;
   std::vector<Event> events;  // by frame, in the order they happened
@@ -78,9 +129,29 @@ struct ReadResult {
   std::string error;  // one line, naming the file, when recording is empty
 };
 
-// `gameVersion` is this build's; a file from another one is refused.
-ReadResult Read(const std::filesystem::path& file, const std::string& gameVersion);
 ReadResult Parse(std::istream& in, const std::string& name, const std::string& gameVersion);
+ReadResult Read(const std::filesystem::path& file, const std::string& gameVersion);
+
+// What a look through a whole file finds, holding no more than one line of it
+// at a time: what a replay needs to know before it plays.
+struct Summary {
+  Header header;
+  std::optional<long> endFrames;  // none: the file is cut short
+  long lastFrame = 0;
+  std::optional<std::pair<int, int>> firstScreen;
+};
+
+struct ScanResult {
+  std::optional<Summary> summary;
+  std::string error;  // one line, naming the file, when summary is empty
+};
+
+// Checks every line of `file`; anything but a regular file is refused.
+ScanResult Scan(const std::filesystem::path& file, const std::string& gameVersion);
+
+// Opens `file` for reading if it is a regular file; else why not, in words
+// for one line ("" when open).
+std::string OpenRegularFile(const std::filesystem::path& file, std::ifstream& in);
 
 // Writes a recording as it happens. The header goes out at once; events are
 // flushed every so often, so a crashed run leaves most of its input behind.

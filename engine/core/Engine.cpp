@@ -67,7 +67,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
   Time::unscaledTime += real;
   RunHooks(FramePhase::FrameStart);
 
-  if (suspended_) {
+  if (suspended_ || away()) {
     Time::deltaTime = 0.0f;
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::Render);
@@ -417,7 +417,9 @@ void Engine::DestroyNow(Object* object) {
 
 void Engine::SetApplicationPaused(bool paused, PauseHolder holder) {
   const auto bit = static_cast<uint8_t>(holder);
+  const bool wasAway = away();
   pauseHolders_ = paused ? (pauseHolders_ | bit) : (pauseHolders_ & ~bit);
+  if (away() && !wasAway) Interrupt();
   paused = pauseHolders_ != 0;
   if (paused_ == paused) return;
   paused_ = paused;

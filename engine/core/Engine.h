@@ -45,11 +45,19 @@ class Engine {
   enum class PauseHolder : uint8_t { Shell = 1, FullScreenAd = 2 };
   void SetApplicationPaused(bool paused, PauseHolder holder = PauseHolder::Shell);
   bool applicationPaused() const { return paused_; }
+  // While the shell holds the pause (the window or page is away) the frames
+  // that still come are suspended ones: game time stands still, as it does
+  // where the page gets no frames at all.
+  bool away() const { return (pauseHolders_ & static_cast<uint8_t>(PauseHolder::Shell)) != 0; }
+  // The player was taken from the game: the window or page went away, or the
+  // screen turned. Raised as it happens; a live run is to wait for the player.
+  Event<> interrupted;
+  void Interrupt() { interrupted.Invoke(); }
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
   // While suspended (a full-screen ad is up) only FrameStart, Input, Render,
-  // Overlay and Capture run; scaled time stands still.
+  // Overlay and Capture run; scaled time stands still. So it is while away().
   void SetSuspended(bool suspended) { suspended_ = suspended; }
   bool suspended() const { return suspended_; }
 

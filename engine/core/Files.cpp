@@ -54,4 +54,25 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
   return true;
 }
 
+std::filesystem::path OlderName(const std::filesystem::path& path) {
+  std::filesystem::path older = path;
+  older.replace_filename(path.stem().string() + ".1" + path.extension().string());
+  return older;
+}
+
+int RotateWhenFull(int fd, const std::filesystem::path& path, off_t limit, off_t& size) {
+  if (fd < 0 || size < limit) return fd;
+  if (::rename(path.c_str(), OlderName(path).c_str()) == 0) {
+    std::string why;
+    const int fresh = OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, why);
+    if (fresh >= 0) {
+      ::close(fd);
+      size = 0;
+      return fresh;
+    }
+  }
+  if (::ftruncate(fd, 0) == 0) size = 0;
+  return fd;
+}
+
 }  // namespace engine::Files

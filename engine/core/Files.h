@@ -19,4 +19,17 @@ int OpenRegular(const std::filesystem::path& path, int flags, std::string& why, 
 // Writes all of `bytes`; false with errno set on failure.
 bool WriteAll(int fd, const char* bytes, size_t size);
 
+// Files the game appends to for as long as it runs (its log, its analytics)
+// are kept to a size: once one reaches its limit it moves to OlderName (over
+// the one before) and a new one begins, so the two never hold much more than
+// twice the limit and the newest lines are always kept.
+//   "log.txt" -> "log.1.txt", "analytics.jsonl" -> "analytics.1.jsonl"
+std::filesystem::path OlderName(const std::filesystem::path& path);
+
+// When `size` (what `fd`, appending to `path`, holds) has reached `limit`:
+// moves the file aside and returns a descriptor on a new one, closing `fd`,
+// with `size` set to 0. Where the move or the new file fails, `fd` is emptied
+// instead (the newest lines are still to come) and returned. Else returns `fd`.
+int RotateWhenFull(int fd, const std::filesystem::path& path, off_t limit, off_t& size);
+
 }  // namespace engine::Files

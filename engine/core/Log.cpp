@@ -7,8 +7,10 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -16,22 +18,34 @@ namespace engine::Log {
 namespace {
 
 // Appends to a descriptor opened by Files::OpenRegular. A failed write (a
-// full disk) loses that line only.
+// full disk) loses that line only. Kept to its size limit (Files::RotateWhenFull).
 class FileSink : public spdlog::sinks::base_sink<std::mutex> {
  public:
-  explicit FileSink(int fd) : fd_(fd) {}
+  FileSink(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {
+    struct stat st {};
+    size_ = ::fstat(fd_, &st) == 0 ? st.st_size : 0;
+  }
   ~FileSink() override { ::close(fd_); }
+
+  void SetLimit(off_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    limit_ = bytes;
+  }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
     spdlog::memory_buf_t line;
     formatter_->format(msg, line);
-    Files::WriteAll(fd_, line.data(), line.size());
+    fd_ = Files::RotateWhenFull(fd_, path_, limit_, size_);
+    if (Files::WriteAll(fd_, line.data(), line.size())) size_ += static_cast<off_t>(line.size());
   }
   void flush_() override {}
 
  private:
   int fd_;
+  std::filesystem::path path_;
+  off_t size_ = 0;
+  off_t limit_ = kDefaultFileLimit;
 };
 
 class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -60,7 +74,9 @@ class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
 struct State {
   std::shared_ptr<spdlog::logger> logger;
   std::shared_ptr<CaptureSink> capture;
+  std::shared_ptr<FileSink> file;
   std::string filePath;
+  off_t fileLimit = kDefaultFileLimit;
 };
 
 State& GetState() {
@@ -91,10 +107,18 @@ void Init(const std::string& logFilePath) {
     s.logger->warn("cannot open log file {}: {}; logging to the terminal only", logFilePath, why);
     return;
   }
-  auto file = std::make_shared<FileSink>(fd);
+  auto file = std::make_shared<FileSink>(fd, logFilePath);
   file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+  file->SetLimit(s.fileLimit);
   s.logger->sinks().push_back(file);
+  s.file = file;
   s.filePath = logFilePath;
+}
+
+void SetFileLimit(long bytes) {
+  State& s = GetState();
+  s.fileLimit = static_cast<off_t>(bytes);
+  if (s.file) s.file->SetLimit(s.fileLimit);
 }
 
 void Flush() { GetState().logger->flush(); }

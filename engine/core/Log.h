@@ -10,6 +10,12 @@ namespace engine::Log {
 // Adds a file sink (the data folder's log.txt). Safe to call more than once.
 void Init(const std::string& logFilePath = "");
 
+// The log file is kept to about this size, the lines before in one older
+// file (Files::RotateWhenFull): a long session must not fill the disk, nor in
+// the browser the storage the save needs.
+inline constexpr long kDefaultFileLimit = 1L << 20;
+void SetFileLimit(long bytes);
+
 // Lines below this level are dropped ("debug", "info", "warn", "error", "off").
 void SetLevel(const std::string& level);
 

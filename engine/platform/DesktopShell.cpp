@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -141,6 +143,16 @@ std::string DesktopShell::Open() {
     return why;
   }
   sdlStarted_ = true;
+  // With no display SDL falls back to drivers that draw nowhere: a window
+  // nobody can see. Only someone who asks for one by name gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && *asked)) {
+    SDL_Quit();
+    sdlStarted_ = false;
+    return "no display to show it on";
+  }
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (config_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);

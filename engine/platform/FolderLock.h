@@ -21,11 +21,14 @@ class FolderLock {
   enum class Result {
     Held,
     InUse,        // another process holds it
-    Unavailable,  // no lock file can be had (a read-only folder, where no game can save)
+    Refused,      // a folder stands at the lock file's name: the player must look at it
+    Unavailable,  // no lock file can be had (a read-only folder): this game must not save
   };
   // Takes the lock on `folder`. Unless held, `why` says so in one line: the
   // folder is in use (naming the process when the lock file knows it), or the
-  // lock file cannot be opened.
+  // lock file cannot be had. Whatever else stands at the lock file's name (a
+  // link, a FIFO, a device, a second name of another file) is not trusted:
+  // it is replaced by a plain file, and `why` then says what was replaced.
   Result Acquire(const std::filesystem::path& folder, std::string& why);
   void Release();
   bool held() const { return fd_ >= 0; }

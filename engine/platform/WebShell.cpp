@@ -110,6 +110,11 @@ EM_BOOL OnVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* u
   return EM_FALSE;
 }
 
+EM_BOOL OnBlurEvent(int, const EmscriptenFocusEvent*, void* user) {
+  Shell(user)->OnBlur();
+  return EM_FALSE;
+}
+
 EM_BOOL OnResizeEvent(int, const EmscriptenUiEvent*, void* user) {
   Shell(user)->OnResize();
   return EM_FALSE;
@@ -224,6 +229,7 @@ std::string WebShell::Open() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResizeEvent);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibilityEvent);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlurEvent);
   emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE,
                                            reinterpret_cast<em_webgl_context_callback>(OnContextEvent));
   emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE,
@@ -278,6 +284,11 @@ void WebShell::OnVisibility(bool hidden) {
   UpdatePause();
 }
 
+// A browser's window loses its focus to its own address bar, a dialog or
+// another tab of a test, so a blur is no pause of the application (the game
+// goes on in menus); a live run waits for the player all the same.
+void WebShell::OnBlur() { Engine::Instance().Interrupt(); }
+
 void WebShell::OnContextLost() {
   if (contextLost_) return;
   Log::Warn("the WebGL context was lost; waiting for the browser to restore it");
@@ -324,6 +335,10 @@ void WebShell::OnResize() {
   Screen::width = area.width;
   Screen::height = area.height;
   Screen::dpi = 160.0f * ratio;  // a CSS pixel is about a phone's density-independent pixel
+  // A turned phone took the player's hands off the game.
+  const Orientation orientation = pw > ph ? Orientation::Landscape : Orientation::Portrait;
+  if (orientation_ != Orientation::Unknown && orientation != orientation_) Engine::Instance().Interrupt();
+  orientation_ = orientation;
 }
 
 bool WebShell::OnPointer(int kind, double cssX, double cssY) {
@@ -362,7 +377,10 @@ void WebShell::UpdatePause() {
   // The game saves on pause; with the page hidden there may be no next frame,
   // so what that wrote goes to the browser's storage now.
   Engine::Instance().SetApplicationPaused(paused);
-  UpdateWakeLock();
+  // Going away lets the lock go at once; coming back, it is asked for at the
+  // next frame's end, once the game has said whether its run still wants it
+  // (a run that waits paused does not).
+  if (paused) UpdateWakeLock();
   if (paused) BetweenFrames::RunPumps();
 }
 

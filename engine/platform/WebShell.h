@@ -5,10 +5,12 @@
 // primary pointer until it lifts; others are ignored), mouse and keys. A
 // hidden page is application pause, as on a phone, and its storage is saved
 // at once; a lost WebGL context pauses too and is rebuilt when the browser
-// restores it. While the game wants the screen on (Screen::keepAwake) and
-// the page is shown and not paused, it holds a screen wake lock, where the
-// browser has the API. Work that runs on threads on the desktop runs between
-// frames here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
+// restores it. Each of these, a blur and a turn of the screen interrupt the
+// game (Engine::Interrupt): a live run waits for the player. While the game
+// wants the screen on (Screen::keepAwake) and the page is shown and not
+// paused, it holds a screen wake lock, where the browser has the API. Work
+// that runs on threads on the desktop runs between frames here
+// (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
 
 #include <functional>
@@ -46,6 +48,7 @@ class WebShell {
 
   // ---- the page's events (called by the handlers) ----
   void OnVisibility(bool hidden);
+  void OnBlur();
   void OnContextLost();
   void OnContextRestored();
   void OnResize();
@@ -64,6 +67,8 @@ class WebShell {
   Config config_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   bool hidden_ = false;
+  enum class Orientation { Unknown, Portrait, Landscape };
+  Orientation orientation_ = Orientation::Unknown;
   bool contextLost_ = false;
   bool reportedPaused_ = false;
   bool wakeLockWanted_ = false;

@@ -121,11 +121,13 @@ void PrefStore::Collect() {
   if (failureLogged_) Log::Info("saved preferences to {} again", file_.string());
   hasFailed_ = false;
   failureLogged_ = false;
+  lastError_.clear();
 }
 
 void PrefStore::NoteFailure(const std::string& error) {
   hasFailed_ = true;
   lastFailure_ = clock_();
+  lastError_ = error;
   if (failureLogged_) return;
   failureLogged_ = true;
   Log::Error("could not save preferences to {}: {}; keeping them in memory and retrying", file_.string(), error);
@@ -158,7 +160,7 @@ bool PrefStore::TextForDisk(std::string& text, std::string& error) {
 bool PrefStore::Queue(Retry retry) {
   Collect();
   if (!dirty_ && !held_) return true;
-  if (protectFile_) return false;
+  if (protectFile_ || inMemoryOnly_) return false;
   if (retry == Retry::Throttled && hasFailed_ && clock_() - lastFailure_ < kRetryInterval) return false;
   if (dirty_) {
     held_ = true;
@@ -168,7 +170,7 @@ bool PrefStore::Queue(Retry retry) {
 }
 
 bool PrefStore::HandOver(bool now) {
-  if (!held_ || protectFile_) return true;
+  if (!held_ || protectFile_ || inMemoryOnly_) return true;
   bool rides = false;  // a write job is posted and has not taken its snapshot yet
   {
     std::lock_guard<std::mutex> lock(mutex_);

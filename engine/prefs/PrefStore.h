@@ -73,6 +73,12 @@ class PrefStore {
   void WaitForWriter();
 
   const std::filesystem::path& path() const { return file_; }
+  // From now on the file is never written, and changes stay in memory: for a
+  // game that could not lock its data folder, where another may be saving.
+  void KeepInMemory() { inMemoryOnly_ = true; }
+  bool inMemoryOnly() const { return inMemoryOnly_; }
+  // Why the newest failed save failed ("" when none has).
+  const std::string& lastError() const { return lastError_; }
   Worker& worker() { return *worker_; }
 
   // Tests drive the retry wait with their own clock.
@@ -97,6 +103,8 @@ class PrefStore {
   bool dirty_ = false;
   // The file could not be read nor moved aside: never save over it.
   bool protectFile_ = false;
+  bool inMemoryOnly_ = false;
+  std::string lastError_;
   bool failureLogged_ = false;
   bool hasFailed_ = false;
   bool droppedLogged_ = false;

@@ -36,6 +36,12 @@ bool AdNetworkSettings::Validate() {
   ok &= Seconds(videoLength, d.videoLength, "videoLength", true);
   ok &= Seconds(interstitialCloseDelay, d.interstitialCloseDelay, "interstitialCloseDelay");
   ok &= Seconds(bannerRefresh, d.bannerRefresh, "bannerRefresh");
+  if (!std::isfinite(rewardAfterClose)) {
+    engine::Log::Warn("ad network setting rewardAfterClose = {} is not a number; using {}", rewardAfterClose,
+                      d.rewardAfterClose);
+    rewardAfterClose = d.rewardAfterClose;
+    ok = false;
+  }
   return ok;
 }
 

@@ -13,6 +13,9 @@ struct AdNetworkSettings {
   double interstitialCloseDelay = 3.0;  // seconds until an interstitial's close button appears
   double bannerRefresh = 60.0;          // seconds between banner reloads; 0 never
   bool autoClose = false;               // full-screen ads close themselves at their end
+  // Some networks report a watched video's reward only after its close: this
+  // many seconds after it. Below 0, the reward comes at the video's end.
+  double rewardAfterClose = -1.0;
 
   // Replaces each bad value (out of range, NaN, infinite) by its default with
   // one log line naming it. Returns true when nothing had to be replaced.

@@ -490,15 +490,21 @@ void LocalAdNetwork::Show(const std::shared_ptr<AdSlot>& slot) {
 void LocalAdNetwork::EndVideo(uint64_t presentationId) {
   std::shared_ptr<AdSlot> slot;
   bool close = false;
+  bool rewardNow = true;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!presentation_ || presentation_->id != presentationId) return;  // closed early
     presentation_->ad.videoComplete = true;
     slot = presentation_->slot.lock();
     close = settings_.autoClose;
+    rewardNow = settings_.rewardAfterClose < 0.0;
     if (close) presentation_.reset();
+    if (close && !rewardNow && slot) {
+      ScheduleCallbackLocked(settings_.rewardAfterClose, slot,
+                             {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
+    }
   }
-  Deliver(slot, {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
+  if (rewardNow) Deliver(slot, {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
   if (close) {
     Deliver(slot, {AdCallback::Kind::Closed, {}, {}, nullptr});
     engine::MainThread::Post([] { AdOverlay::ApplySuspension(); });  // before the next frame decides
@@ -524,8 +530,13 @@ bool LocalAdNetwork::CloseFullScreen() {
     if (NowLocked() < presentation_->ad.closeAvailableAt) return false;
     // A video closed before its end pays nothing: its end task finds no presentation.
     auto slot = presentation_->slot.lock();
+    const bool watched = presentation_->ad.videoComplete;
     presentation_.reset();
     if (slot) ScheduleCallbackLocked(0.0, slot, {AdCallback::Kind::Closed, {}, {}, nullptr});
+    if (slot && watched && settings_.rewardAfterClose >= 0.0) {
+      ScheduleCallbackLocked(settings_.rewardAfterClose, slot,
+                             {AdCallback::Kind::EarnedReward, {}, kTestReward, nullptr});
+    }
   }
   if (engine::MainThread::IsMainThread()) AdOverlay::Sync();
   return true;

@@ -1,7 +1,8 @@
 #pragma once
 // A rewarded video of the mobile-ads plugin. Watched to its end it raises
 // OnUserEarnedReward, then closes (by itself when the network auto-closes,
-// else when the close button is tapped); closed early it pays nothing.
+// else when the close button is tapped); closed early it pays nothing. A
+// network set to (rewardAfterClose) raises the reward after the close instead.
 // Callbacks arrive on the ad network's worker thread.
 #include "sdk/ads/AdEvent.h"
 #include "sdk/ads/AdTypes.h"

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cerrno>
@@ -90,6 +91,8 @@ class Writer {
     idle_.wait(lock, [this] { return (queue_.empty() && !busy_ && !pathChanged_) || stop_; });
   }
 
+  void SetSizeLimit(long bytes) { limit_ = bytes; }
+
   long written() {
     std::lock_guard<std::mutex> lock(mutex_);
     return written_;
@@ -119,6 +122,9 @@ class Writer {
     std::string why;
     fd_ = engine::Files::OpenRegular(p, O_WRONLY | O_APPEND | O_CREAT, why);
     if (fd_ < 0) engine::Log::Error("analytics: cannot open {} ({}); events are dropped", p.string(), why);
+    struct stat st {};
+    size_ = fd_ >= 0 && ::fstat(fd_, &st) == 0 ? st.st_size : 0;
+    openPath_ = p;
     failing_ = false;
     dropped_ = 0;
   }
@@ -138,10 +144,12 @@ class Writer {
       ++dropped_;
       return false;
     }
+    fd_ = engine::Files::RotateWhenFull(fd_, openPath_, limit_.load(), size_);
     struct stat st {};
     const off_t before = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
     line += '\n';
     if (engine::Files::WriteAll(fd_, line.data(), line.size())) {
+      size_ = before >= 0 ? before + static_cast<off_t>(line.size()) : size_ + static_cast<off_t>(line.size());
       if (failing_) {
         engine::Log::Info("analytics: writing again after {} dropped events", dropped_);
         failing_ = false;
@@ -206,6 +214,8 @@ class Writer {
 
   // The writer's side: only the thread (or the pump) touches these.
   int fd_ = -1;
+  std::filesystem::path openPath_;
+  off_t size_ = 0;  // what the open file holds
   bool failing_ = false;
   long dropped_ = 0;
   std::chrono::steady_clock::time_point lastFailure_{};
@@ -219,6 +229,7 @@ class Writer {
   bool busy_ = false;
   bool stop_ = false;
   bool overflowLogged_ = false;
+  std::atomic<long> limit_{Analytics::kDefaultSizeLimit};
   long written_ = 0;  // lines written whole since the process began
   int pump_ = 0;
   std::thread thread_;  // last: starts once the rest exists
@@ -229,6 +240,8 @@ class Writer {
 void Analytics::SetOutputFile(const std::filesystem::path& path) { Writer::Instance().SetPath(path); }
 
 std::filesystem::path Analytics::outputFile() { return Writer::Instance().path(); }
+
+void Analytics::SetSizeLimit(long bytes) { Writer::Instance().SetSizeLimit(bytes); }
 
 void Analytics::Append(const std::string& service, const std::string& call, const std::string& name,
                        std::optional<double> value, nlohmann::json parameters) {

@@ -4,6 +4,8 @@
 // A background thread writes each line, so a frame never waits on the disk.
 // Lines logged before a file is chosen wait for it. Anything but a regular
 // file at that name is refused; a full disk drops lines until it has room.
+// The file is kept to about a size limit, the lines before it in one older
+// file (analytics.1.jsonl): it must not eat the room the save needs.
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -17,6 +19,8 @@ class Analytics {
  public:
   static void SetOutputFile(const std::filesystem::path& path);
   static std::filesystem::path outputFile();
+  static constexpr long kDefaultSizeLimit = 1L << 20;
+  static void SetSizeLimit(long bytes);
 
   static void Append(const std::string& service, const std::string& call, const std::string& name,
                      std::optional<double> value, nlohmann::json parameters);

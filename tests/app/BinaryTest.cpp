@@ -1,6 +1,7 @@
 // Runs the real morph-runner binary and checks what a user would see: the
 // exit code and the lines on stdout and stderr.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -54,7 +55,9 @@ class BinaryTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  pid_t Start(const std::vector<std::string>& args, const Env& env) {
+  // `program` is the game unless named; `cwd` is where it starts (here unless named).
+  pid_t Start(const std::vector<std::string>& args, const Env& env, const std::string& program = MR_BINARY,
+              const fs::path& cwd = {}) {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
@@ -67,7 +70,7 @@ class BinaryTest : public ::testing::Test {
     std::vector<char*> envp;
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {MR_BINARY};
+    std::vector<std::string> argStrings = {program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& s : argStrings) argv.push_back(s.data());
@@ -81,6 +84,7 @@ class BinaryTest : public ::testing::Test {
       int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(err, 2);
+      if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
@@ -99,6 +103,10 @@ class BinaryTest : public ::testing::Test {
 
   Outcome Run(const std::vector<std::string>& args, const Env& env = {}) {
     return Wait(Start(args, env));
+  }
+  Outcome RunIn(const fs::path& cwd, const std::string& program, const std::vector<std::string>& args,
+                const Env& env = {}) {
+    return Wait(Start(args, env, program, cwd));
   }
 
   fs::path root_;
@@ -166,6 +174,140 @@ TEST_F(BinaryTest, NoDisplayExitsOneNamingHeadless) {
   EXPECT_EQ(o.exitCode, 1) << o.err;
   EXPECT_NE(o.err.find("morph-runner: cannot open a window ("), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("); run with --headless\n"), std::string::npos) << o.err;
+}
+
+// With no display, whatever SDL would fall back to: the game says to use
+// --headless. Only a driver asked for by name is used.
+TEST_F(BinaryTest, NoDisplayWithNoDriverSetExitsOneNamingHeadless) {
+  struct Case {
+    const char* what;
+    Env env;
+  };
+  const Case cases[] = {
+      {"no driver set", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}}},
+      {"an empty driver", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome o = Run({"--frames", "10", "--data-dir", (root_ / "data").string()}, c.env);
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+    EXPECT_NE(o.err.find("morph-runner: cannot open a window (no display to show it on); run with --headless\n"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(ReadFile(root_ / "data" / "log.txt").find("running in the window"), std::string::npos);
+  }
+}
+
+// ./play as a user types it: the report alone on standard output, and every
+// relative path meaning where the user stands. The asan build stands in for
+// the release one (already built: the build says "no work to do").
+TEST_F(BinaryTest, PlayGivesPureJsonAndResolvesPathsWhereTheUserStands) {
+  const fs::path here = root_ / "where-the-user-stands";
+  fs::create_directories(here);
+  const std::string play = std::string(MR_SOURCE_DIR) + "/play";
+  const Env env = {{"MR_PLAY_PRESET", std::string(MR_PRESET)}};
+  Outcome json = RunIn(here, play, {"--headless", "--frames", "20", "--seed", "3", "--data-dir", "d", "--report", "-"}, env);
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const auto doc = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << "not JSON on standard output:\n" << json.out;
+  EXPECT_EQ(doc["frames"], 20);
+  EXPECT_TRUE(fs::is_regular_file(here / "d" / "prefs.json") || fs::is_regular_file(here / "d" / "log.txt"));
+
+  Outcome rec = RunIn(here, play,
+                      {"--headless", "--frames", "20", "--seed", "3", "--data-dir", "d2", "--report", "r.json",
+                       "--record", "mine.replay"},
+                      env);
+  ASSERT_EQ(rec.exitCode, 0) << rec.err;
+  EXPECT_TRUE(fs::is_regular_file(here / "r.json"));
+  EXPECT_TRUE(fs::is_regular_file(here / "mine.replay"));
+  EXPECT_TRUE(fs::is_directory(here / "d2"));
+  EXPECT_FALSE(fs::exists(fs::path(MR_SOURCE_DIR) / "mine.replay")) << "written in the repository";
+  Outcome again = RunIn(here, play, {"--headless", "--replay", "mine.replay", "--report", "-"}, env);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_FALSE(nlohmann::json::parse(again.out, nullptr, false).is_discarded()) << again.out;
+}
+
+// A session someone played by hand, slowly: no level begins for longer than
+// the autoplayer's stall guard waits. Its replay plays to its last frame; a
+// plain headless run nobody plays ends with 0, not the stall's 3.
+TEST_F(BinaryTest, ASlowHandPlayedSessionReplaysToItsLastFrame) {
+  Outcome rec = Run({"--headless", "--frames", "3", "--seed", "9", "--data-dir", (root_ / "d").string(), "--record",
+                     (root_ / "short.replay").string()});
+  ASSERT_EQ(rec.exitCode, 0) << rec.err;
+  std::string header = ReadFile(root_ / "short.replay");
+  header = header.substr(0, header.find('\n'));
+  // As a window records it: a slow frame clock, six minutes with no level begun.
+  const std::string ft = "\"frame_time\":";
+  const size_t at = header.find(ft);
+  ASSERT_NE(at, std::string::npos) << header;
+  header.replace(at, header.find(',', at) - at, ft + "0.1");
+  header.replace(header.find("\"headless\":true"), 15, "\"headless\":false");
+  header.replace(header.find("\"frames\":3"), 10, "\"frames\":null");
+  std::string text = header + "\n{\"f\":1,\"screen\":[540,960]}\n";
+  for (long f = 100; f <= 3600; f += 100) text += "{\"f\":" + std::to_string(f) + ",\"move\":[10,10]}\n";
+  text += "{\"end\":3600}\n";
+  std::ofstream(root_ / "slow.replay") << text;
+  Outcome play = Run({"--headless", "--replay", (root_ / "slow.replay").string(), "--report", "-"});
+  EXPECT_EQ(play.exitCode, 0) << play.err;
+  const auto doc = nlohmann::json::parse(play.out, nullptr, false);
+  ASSERT_TRUE(doc.is_object()) << play.out << play.err;
+  EXPECT_EQ(doc["frames"], 3600);
+
+  // Cut at a line end (no end line): played to what is there, then said, with 2.
+  text = text.substr(0, text.rfind("{\"end\""));
+  std::ofstream(root_ / "cut.replay") << text;
+  Outcome cut = Run({"--headless", "--replay", (root_ / "cut.replay").string(), "--report", "-"});
+  EXPECT_EQ(cut.exitCode, 2) << cut.err;
+  EXPECT_NE(cut.err.find(": cut short (no end line): played the 3600 frames it holds\n"), std::string::npos) << cut.err;
+  EXPECT_EQ(nlohmann::json::parse(cut.out, nullptr, false).value("frames", 0), 3600) << cut.out;
+
+  Outcome idle = Run({"--headless", "--data-dir", (root_ / "idle").string(), "--report", "-"});
+  EXPECT_EQ(idle.exitCode, 0) << idle.err;
+  EXPECT_NE(idle.err.find("morph-runner: nobody plays a headless run without --autoplay"), std::string::npos)
+      << idle.err;
+}
+
+// render-sounds: --help is help, a flag is never a folder, a missing parent is said.
+TEST_F(BinaryTest, RenderSoundsHelpAndFolders) {
+  const std::string tool = MR_RENDER_SOUNDS;
+  Outcome help = RunIn(root_, tool, {"--help"});
+  EXPECT_EQ(help.exitCode, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("usage: render-sounds DIR", 0), 0u) << help.out;
+  Outcome flag = RunIn(root_, tool, {"--hlep"});
+  EXPECT_EQ(flag.exitCode, 2);
+  Outcome deep = RunIn(root_, tool, {"no/such/parent"});
+  EXPECT_EQ(deep.exitCode, 1);
+  EXPECT_NE(deep.err.find("render-sounds: no folder no/such"), std::string::npos) << deep.err;
+  Outcome made = RunIn(root_, tool, {"wavs"});
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_FALSE(fs::is_empty(root_ / "wavs"));
+  for (const char* name : {"--help", "--hlep", "no"}) EXPECT_FALSE(fs::exists(root_ / name)) << name;
+}
+
+// log.txt and analytics.jsonl over a long run: each stays near its limit,
+// the lines before in one older file, the newest in the file itself.
+TEST_F(BinaryTest, TheLogsStayBoundedOverALongRun) {
+  constexpr size_t kLimit = 4096;
+  const fs::path data = root_ / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "settings.json") << "{\"logLimit\": " << kLimit << "}\n";
+  Outcome o = Run({"--headless", "--autoplay", "--levels", "12", "--seed", "7", "--data-dir", data.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  for (const char* name : {"log.txt", "log.1.txt", "analytics.jsonl", "analytics.1.jsonl"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::is_regular_file(data / name)) << "the run never passed the limit";
+    // The limit, and the one line that passed it.
+    EXPECT_LE(fs::file_size(data / name), kLimit + 1024);
+  }
+  EXPECT_NE(ReadFile(data / "log.txt").find("stopped after"), std::string::npos) << "the newest lines were lost";
+  EXPECT_EQ(ReadFile(data / "log.1.txt").find("stopped after"), std::string::npos);
+  // Analytics lines begin with their call; the older file ends before the newer begins.
+  const std::string older = ReadFile(data / "analytics.1.jsonl");
+  const std::string newer = ReadFile(data / "analytics.jsonl");
+  auto time = [](const std::string& line) { return nlohmann::json::parse(line).value("time", std::string()); };
+  const std::string lastOlder = older.substr(older.rfind('\n', older.size() - 2) + 1);
+  const std::string firstNewer = newer.substr(0, newer.find('\n'));
+  EXPECT_LE(time(lastOlder), time(firstNewer));
 }
 
 TEST_F(BinaryTest, TerminateSignalsQuitCleanly) {

@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/core/Random.h"
 #include "game/Const.h"
 #include "game/GameEvents.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,6 +14,8 @@
 #include "world/ChaseItemManager.h"
 #include "world/Player.h"
 #include "world/PlayerCtrl.h"
+#include "ui/hud/RestartPanel.h"
+#include "ui/hud/RevivePanel.h"
 
 #include <fstream>
 #include <functional>
@@ -122,6 +125,7 @@ class ReviveAfterFallTest : public ControllerTest, public ::testing::WithParamIn
 // stops the wobble of the last release.
 TEST_P(ReviveAfterFallTest, TheRevivedBodyStandsAndAnswersAtOnce) {
   const FallCase& c = GetParam();
+  Random::InitState(7);  // the same track and chase character every time
   StartScene(2);
   LoadAllAds();
   StartRun();
@@ -153,6 +157,10 @@ TEST_P(ReviveAfterFallTest, TheRevivedBodyStandsAndAnswersAtOnce) {
   EXPECT_EQ(fails, 1) << "no second fall";
   EXPECT_NEAR(body->transform()->position().y, 0.0f, 0.05f) << "standing on the track";
 
+  // The chase character's turns hold new presses back as the body's own do;
+  // the presses below come between them.
+  for (int i = 0; i < 200 && !gc->canControl; ++i) Frames(1);
+  ASSERT_TRUE(gc->canControl);
   press(800.0f);
   Frames(1);
   EXPECT_TRUE(Approximately(body->transform()->localScale(), Vector3::one(), 1e-3f)) << "a press alone moves nothing";
@@ -227,6 +235,83 @@ TEST_F(ControllerTest, FinishingARewardLevelAdvancesSavesAndShowsItsScreen) {
   EXPECT_FALSE(Shown("NextPanel"));
   EXPECT_TRUE(gc->IsRewardLevel());  // still describes the finished level
 }
+
+namespace {
+
+struct LateReviveCase {
+  const char* name;
+  double rewardAfterClose;  // seconds of network time after the video closed
+  bool skipAndRestart;      // what the player does before the reward comes
+  bool revived;
+};
+
+class LateReviveTest : public ControllerTest, public ::testing::WithParamInterface<LateReviveCase> {};
+
+// The network may report a watched video's reward after its close. On the
+// revive panel that still offers it, the reward revives, even when it comes
+// after the element asked for its next video; after a skip and a restart it
+// must leave the new level alone under its start screen.
+TEST_P(LateReviveTest, ALateReviveRewardRevivesOnlyTheFallItWasFor) {
+  const LateReviveCase& c = GetParam();
+  Configure([&](sdk::AdNetworkSettings& s) {
+    s.autoClose = true;
+    s.videoLength = 15.0;
+    s.rewardAfterClose = c.rewardAfterClose;
+  });
+  StartScene(2);
+  LoadAllAds();
+  StartRun();
+  Run(1.0f);
+  gc->hasStart = true;
+  gc->Fail();
+  ASSERT_TRUE(Shown("RevivePanel"));
+  Run(2.1f);  // the skip button is up
+  auto* revive = PanelComponent<RevivePanel>("RevivePanel");
+  Tap(revive->btn_Revive.get());
+  ASSERT_TRUE(Net().FullScreenShown());
+  Net().AdvanceTime(15.0);  // watched to the end; it closes by itself, the reward still to come
+  Frames(3);
+  ASSERT_FALSE(Net().FullScreenShown());
+  ASSERT_FALSE(Engine::Instance().suspended());
+  ASSERT_EQ(Ad(MoPubAdUnit::RewardedVideoAdUnits)->state, AdState::End);
+  ASSERT_FALSE(gc->hasStart);
+
+  double waited = 0.0;  // network time since the close
+  if (c.skipAndRestart) {
+    Tap(revive->btn_Skip.get());
+    ASSERT_TRUE(Shown("RestartPanel"));
+    ASSERT_TRUE(Net().FullScreenShown()) << "the skip's interstitial";
+    waited = 3.0;  // it closes by itself
+    Net().AdvanceTime(waited);
+    Frames(3);
+    Tap(PanelComponent<RestartPanel>("RestartPanel")->btn_Restart.get());
+    ASSERT_TRUE(Shown("StartPanel"));
+  } else {
+    Run(1.2f);  // the element asks for its next video
+    ASSERT_EQ(Ad(MoPubAdUnit::RewardedVideoAdUnits)->state, AdState::Loading);
+  }
+  const Vector3 at = Body()->transform()->position();
+  Net().AdvanceTime(c.rewardAfterClose - waited);
+  Frames(2);
+  EXPECT_EQ(gc->hasStart, c.revived);
+  EXPECT_EQ(PlayerData::GetInstance()->IsSpecialState, c.revived);
+  EXPECT_FALSE(Shown("RevivePanel"));
+  if (!c.revived) {
+    EXPECT_TRUE(Shown("StartPanel"));
+    EXPECT_FALSE(Shown("MainPanel"));
+    // It settles onto the start piece meanwhile; a revive would put it 2 units ahead.
+    const Vector3 now = Body()->transform()->position();
+    EXPECT_NEAR(now.x, at.x, 1e-3f) << "the new level's body was moved";
+    EXPECT_NEAR(now.z, at.z, 1e-3f) << "the new level's body was moved";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateReviveTest,
+                         ::testing::Values(LateReviveCase{"AfterTheNextRequest", 2.0, false, true},
+                                           LateReviveCase{"AfterASkipAndARestart", 3.5, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
 
 // The screen is kept on exactly while the run is live: not on the start
 // screen or during the start hop, not paused, not on a screen after a fall or

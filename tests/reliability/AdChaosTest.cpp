@@ -101,4 +101,39 @@ TEST_F(AdChaos, RewardBeforeTheClosePaysOnce) {
   ExpectReadyAgain();
 }
 
+// A reward the network reports after the close is paid even once the element
+// has asked for its next video; an older video's reward that comes only after
+// another video is up is not paid as that one's.
+TEST_F(AdChaos, ALateRewardOutlivesTheNextRequestButNotTheNextShow) {
+  std::vector<std::string> kinds;
+  GameAd::EventRewardedVideoReceivedReward.Add([&](std::string, std::string kind, float) { kinds.push_back(kind); });
+  auto& net = sdk::LocalAdNetwork::Instance();
+  Configure([](sdk::AdNetworkSettings& s) {
+    s.videoLength = 15.0;
+    s.rewardAfterClose = 3.0;
+  });
+  ad_->ShowAd(Rewarded(), true);
+  ad_->rewardType = "FIRST";
+  Answer(15.0);  // watched to its end
+  CloseVideo();
+  Run(1.5);  // the next request goes out; its answer and the reward are still to come
+  Answer(3.0);
+  ASSERT_EQ(kinds, std::vector<std::string>{"FIRST"});
+  ExpectReadyAgain();
+
+  ad_->ShowAd(Rewarded(), true);
+  ad_->rewardType = "SECOND";
+  Answer(15.0);
+  CloseVideo();
+  Run(1.5);
+  ASSERT_EQ(reward_->state, AdState::Loading);
+  ExpectReadyAgain();
+  ad_->ShowAd(Rewarded(), true);  // a third video is up before the second's reward comes
+  ad_->rewardType = "THIRD";
+  Answer(3.0);
+  EXPECT_EQ(kinds, std::vector<std::string>{"FIRST"}) << "the second video's reward was paid as the third's";
+  EXPECT_EQ(paid_, 1);
+  ASSERT_TRUE(net.FullScreenShown());
+}
+
 }  // namespace

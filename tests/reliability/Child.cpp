@@ -98,18 +98,20 @@ Outcome WaitGame(pid_t pid, const fs::path& scratch, double timeoutSeconds) {
     Pipes().erase(it);
   }
   std::string pipedText;
+  rusage usage {};
   for (;;) {
     if (piped >= 0) Drain(piped, pipedText);
-    pid_t done = waitpid(pid, &status, WNOHANG);
+    pid_t done = wait4(pid, &status, WNOHANG, &usage);
     if (done == pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      wait4(pid, &status, 0, &usage);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   Outcome o;
+  o.peakRssKb = usage.ru_maxrss;
   if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
   if (piped >= 0) {

@@ -22,6 +22,7 @@ struct Outcome {
   int signal = 0;
   std::string out;
   std::string err;
+  long peakRssKb = 0;  // the child's peak resident memory
 };
 
 // Where the binary is (MR_BINARY, overridable with the environment variable of that name).

@@ -1,5 +1,7 @@
 // A full disk and a read-only data folder: the game says so once, plays on,
-// and leaves the last good preference file as it was.
+// leaves the last good preference file as it was, and at the end says in one
+// line that the progress was not saved, with an exit code that is not 0. A
+// recording cut by a full disk plays back to where it was written.
 #include "engine/prefs/PrefsFile.h"
 #include "tests/reliability/Child.h"
 
@@ -56,7 +58,7 @@ class Disk : public ::testing::Test {
   }
 
   // Plays a whole level, so the level's end saves too, not only the quit.
-  Outcome Play(const ChildOptions& options = {}) {
+  Outcome Play(const ChildOptions& options = {}, int exitCode = 1) {
     const fs::path scratch = root_.path() / "child";
     const fs::path report = scratch / "report.json";
     // The game's own log file may not be writable either: read its stderr.
@@ -64,7 +66,7 @@ class Disk : public ::testing::Test {
                          "--report", report.string()},
                         scratch, options);
     EXPECT_EQ(o.signal, 0) << o.err;
-    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.exitCode, exitCode) << o.err;
     EXPECT_EQ(SanitizerReport(o.err), "");
     if (!options.fileSizeLimit) {  // under a size limit the report cannot be written either
       auto doc = nlohmann::json::parse(ReadFile(report), nullptr, false);
@@ -73,8 +75,11 @@ class Disk : public ::testing::Test {
     return o;
   }
 
-  void ExpectOneLineAndGoodFileKept(const Outcome& o) {
-    EXPECT_EQ(LinesWith(o.err, {"could not save preferences"}).size(), 1u) << o.err;
+  // `line`: what says the save failed while playing; `end`: the last word.
+  void ExpectLinesAndGoodFileKept(const Outcome& o, const std::vector<std::string>& line,
+                                  const std::vector<std::string>& end) {
+    EXPECT_EQ(LinesWith(o.err, line).size(), 1u) << o.err;
+    EXPECT_EQ(LinesWith(o.err, end).size(), 1u) << o.err;
     EXPECT_EQ(ReadFile(data_ / "prefs.json"), kGoodPrefs);
     EXPECT_TRUE(engine::prefs_file::TempsOf(data_ / "prefs.json").empty());
   }
@@ -92,7 +97,8 @@ TEST_F(Disk, FullDiskKeepsTheLastGoodFile) {
     options.fileSizeLimit = 16;
   }
   Outcome o = Play(options);
-  ExpectOneLineAndGoodFileKept(o);
+  ExpectLinesAndGoodFileKept(o, {"could not save preferences"},
+                             {"morph-runner: the last progress was not saved to " + (data_ / "prefs.json").string()});
 }
 
 TEST_F(Disk, ReadOnlyFolderKeepsTheLastGoodFile) {
@@ -113,8 +119,43 @@ TEST_F(Disk, ReadOnlyFolderKeepsTheLastGoodFile) {
     options.uid = kNobody;
   }
   Outcome o = Play(options);
-  ExpectOneLineAndGoodFileKept(o);
+  // No lock file can be made there, so the game does not try to save at all.
+  ExpectLinesAndGoodFileKept(o, {"cannot open the lock file", "this run's progress will not be saved"},
+                             {"morph-runner: this run's progress was not saved: the data folder could not be locked"});
   if (!mounted_) fs::permissions(data_, fs::perms::owner_all);
+}
+
+// The disk fills while a run is recorded: the file ends where the disk did,
+// perhaps in the middle of a line, and plays back to there.
+TEST_F(Disk, ARecordingCutByAFullDiskPlaysBackToWhereItWasWritten) {
+  const fs::path file = root_.path() / "cut.replay";
+  ChildOptions options;
+  options.fileSizeLimit = 2500;  // the header and some of the run
+  Outcome rec = RunGame({"--headless", "--autoplay=best", "--levels", "2", "--seed", "2", "--data-dir", data_.string(),
+                         "--record", file.string()},
+                        root_.path() / "rec", options);
+  EXPECT_EQ(rec.signal, 0) << rec.err;
+  EXPECT_EQ(LinesWith(rec.err, {"cannot write the recording to", "it ends at frame"}).size(), 1u) << rec.err;
+  const std::string text = ReadFile(file);
+  ASSERT_EQ(text.size(), 2500u);
+  ASSERT_EQ(text.find("\"end\""), std::string::npos);
+  // The last frame written whole.
+  const std::string whole = text.substr(0, text.rfind('\n'));
+  const size_t f = whole.rfind("{\"f\":");
+  ASSERT_NE(f, std::string::npos);
+  const long last = std::stol(whole.substr(f + 5));
+
+  const fs::path report = root_.path() / "replayed.json";
+  Outcome play = RunGame({"--headless", "--replay", file.string(), "--report", report.string()}, root_.path() / "play");
+  EXPECT_EQ(play.exitCode, 2) << play.err;
+  EXPECT_EQ(LinesWith(play.err, {"morph-runner: " + file.string() + ": cut short (no end line): played the " +
+                                 std::to_string(last) + " frames it holds"})
+                .size(),
+            1u)
+      << play.err;
+  auto doc = nlohmann::json::parse(ReadFile(report), nullptr, false);
+  ASSERT_TRUE(doc.is_object()) << play.err;
+  EXPECT_EQ(doc["frames"], last);
 }
 
 }  // namespace

@@ -231,6 +231,47 @@ async function main() {
 
     await page.close();
 
+    // ---- phone life: a page hidden mid-run comes back to a run that waits ----
+    page = await newPage();
+    await page.goto(base + "index.html");
+    await waitStatus(page, 's => s.panel === "StartPanel" && !!s.shape', 90000, "the start screen");
+    const lifeCdp = await page.target().createCDPSession();
+    await touch(lifeCdp, "touchStart", [{ x: cx, y: cy, id: 1 }]);
+    await touch(lifeCdp, "touchEnd", []);
+    check("a run starts for the hide", await waitStatus(page, "s => s.started", 15000, "the run to start"));
+    await setHidden(page, true);
+    await waitStatus(page, "s => s.paused", 5000, "the pause");
+    await sleep(1000);
+    await setHidden(page, false);
+    const back = await waitStatus(page, 's => !s.paused && s.panel === "PausePanel"', 5000, "the pause panel");
+    check("a page hidden mid-run and shown again waits on the pause panel", back, JSON.stringify(await status(page)));
+    const waiting = await status(page);
+    await sleep(700);
+    const later = await status(page);
+    check("the waiting run stands still while the frames go on", later.frame > waiting.frame + 10 &&
+          later.time === waiting.time && later.panel === "PausePanel", `${JSON.stringify(waiting)} -> ${JSON.stringify(later)}`);
+    check("the automatic pause brings no interstitial", later.ad === "", later.ad);
+    const waitingShot = await screenshotSpread(page, "waiting-after-return");
+    check("the waiting run is drawn under its pause panel", waitingShot.colours >= 12, JSON.stringify(waitingShot));
+    await page.keyboard.press("Escape");  // the back key resumes, as the resume button does
+    check("the player's choice lets the run go on", await waitStatus(page, `s => s.panel === "MainPanel" && s.time > ${later.time}`,
+                                                                    5000, "the resumed run"));
+    // The window's focus going elsewhere, and a turn of the phone, leave the run waiting too.
+    await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    check("a blur mid-run waits on the pause panel", await waitStatus(page, 's => s.panel === "PausePanel"', 5000, "the pause panel"));
+    await page.keyboard.press("Escape");
+    await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
+    await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true });
+    check("a turned phone mid-run waits on the pause panel", await waitStatus(page, 's => s.panel === "PausePanel"', 5000, "the pause panel"));
+    await page.keyboard.press("Escape");
+    await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
+    await page.evaluate(() => { window.mrLose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context"); window.mrLose.loseContext(); });
+    await waitStatus(page, "s => s.contextLost", 5000, "the loss");
+    await page.evaluate(() => window.mrLose.restoreContext());
+    check("a context lost mid-run and restored waits on the pause panel",
+          await waitStatus(page, 's => !s.contextLost && !s.paused && s.panel === "PausePanel"', 10000, "the pause panel"));
+    await page.close();
+
     // ---- progress: the built-in player finishes a level; a reload keeps it ----
     page = await newPage();
     await page.evaluateOnNewDocument(phoneStubs);

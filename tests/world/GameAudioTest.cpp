@@ -162,12 +162,17 @@ TEST_F(GameAudioTest, EachEventOfAScriptedRunStartsItsSound) {
          EXPECT_FALSE(Sounding(SoundBank::kSpecialLoop)) << "the loop ends with the special state";
          gc->Fail();
        }},
-      {"the revive", SoundBank::kRevive, [&] { gc->GetReward("unit", Const::REWARD_REVIVE, 0.0f); }},
+      {"the revive", SoundBank::kRevive,
+       [&] {
+         // No video was ready, so the fall showed the restart screen; a revive
+         // is paid only while its panel offers it, so the offer is put up here.
+         UIManager::Instance->ShowPanel("RestartPanel", false);
+         UIManager::Instance->ShowPanel("RevivePanel", true);
+         gc->GetReward("unit", Const::REWARD_REVIVE, 0.0f);
+       }},
       {"a wall in the wrong shape", SoundBank::kWallHit,
        [&] {
-         // No video was ready, so the fall showed the restart screen; the
-         // revive above came from elsewhere. A fresh track, the body at its start.
-         UIManager::Instance->ShowPanel("RestartPanel", false);
+         // A fresh track, the body at its start.
          gc->NextLevel();
          Frames(2);
          TapAt(Panel("StartPanel")->transform()->Find("TapArea")->gameObject()->GetComponent<RectTransform>());

@@ -2,6 +2,7 @@
 
 #include "ads/AdRequests.h"
 #include "ads/MoPubAdUnit.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
@@ -50,10 +51,14 @@ void MainPanel::Awake() {
       if (GameObject* g = panel->rewardLevel.get()) g->SetActive(false);
     }
   });
+  interruptListener_ = Engine::Instance().interrupted.Add([self] {
+    if (MainPanel* hud = self.get()) hud->OnInterrupted();
+  });
 }
 
 void MainPanel::OnDestroy() {
   GameEvents::LevelFinished.Remove(levelFinishedListener_);
+  Engine::Instance().interrupted.Remove(interruptListener_);
   if (Instance.get() == this) Instance.Reset();
 }
 
@@ -100,8 +105,18 @@ void MainPanel::UpdateLevelProgress(float fillAmout) {
 
 void MainPanel::OnClickBtnPause() {
   ads::ShowFirst(MoPubAdUnit::InterstitialAdUnits);
+  Pause();
+}
+
+void MainPanel::Pause() {
   if (UIManager* ui = UIManager::Instance.get()) ui->ShowPanel("PausePanel", true);
   Time::timeScale = 0.0f;
+}
+
+void MainPanel::OnInterrupted() {
+  GameController* gc = GameController::Instance.get();
+  if (!isActiveAndEnabled() || gc == nullptr || !gc->IsRunUnderWay() || Time::timeScale == 0.0f) return;
+  Pause();
 }
 
 void MainPanel::Update() {

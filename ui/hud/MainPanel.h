@@ -40,8 +40,15 @@ class MainPanel : public engine::Component {
   void EnterSpecialState();
   void UpdateLevelProgress(float fillAmout);
   void OnClickBtnPause();
+  // The pause panel over the run, at a time scale of 0; the button's pause
+  // also asks for an interstitial, this alone does not.
+  void Pause();
 
  private:
+  // The window or page went away, or the screen turned: a live run waits on
+  // the pause panel for the player to come back and choose.
+  void OnInterrupted();
+  int interruptListener_ = 0;
   void UpdateEnergyLook();
   void UpdateDragHint();
   float glowClock_ = 0.0f;

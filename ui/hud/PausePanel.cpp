@@ -1,5 +1,7 @@
 #include "ui/hud/PausePanel.h"
 
+#include "ads/AdRequests.h"
+#include "ads/MoPubAdUnit.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"  // Button.h needs it complete
@@ -12,6 +14,10 @@ void PausePanel::Awake() {
   BindClick(btn_Home.get(), this, &PausePanel::OnClickBtnHome);
   BindClick(btn_Resume.get(), this, &PausePanel::OnClickBtnResume);
 }
+
+// The interstitial the pause asked for belongs to the pause: one that has not
+// come by now would open over the resumed run.
+void PausePanel::OnDisable() { ads::Withdraw(MoPubAdUnit::InterstitialAdUnits); }
 
 void PausePanel::Update() {
   // Updates run at a time scale of 0 too; the back key presses resume.

@@ -14,6 +14,7 @@ class PausePanel : public engine::Component {
   engine::Handle<engine::Button> btn_Resume;
 
   void Awake() override;
+  void OnDisable() override;
   void Update() override;  // the back key resumes
 
   void OnClickBtnResume();

@@ -35,8 +35,12 @@ void RewardLevelFinishPanel::OnEnable() {
   StartRoutine(ShowButtons());
 }
 
-// The interstitial the controller asked for at the level's end stays wished.
-void RewardLevelFinishPanel::OnDisable() { ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits); }
+// The interstitial the controller asked for at the level's end goes with this
+// screen: one that came later would open over the next run.
+void RewardLevelFinishPanel::OnDisable() {
+  ads::Withdraw(MoPubAdUnit::InterstitialAdUnits);
+  ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits);
+}
 
 Routine RewardLevelFinishPanel::ShowButtons() {
   screens::SetShown(btn_ClaimQuituple.get(), false);

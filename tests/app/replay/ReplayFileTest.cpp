@@ -116,6 +116,15 @@ TEST(ReplayFile, ARunCutShortHasNoEndButReads) {
   ASSERT_TRUE(read.recording) << read.error;
   EXPECT_FALSE(read.recording->endFrames);
   EXPECT_EQ(read.recording->events.size(), 2u);
+  // Cut in the middle of its last line (a full disk, a kill): read to the line before.
+  read = ParseText(Text(SomeHeader(), {R"({"f":1,"screen":[1080,1920]})"}) + R"({"f":3,"down":[1,)");
+  ASSERT_TRUE(read.recording) << read.error;
+  EXPECT_FALSE(read.recording->endFrames);
+  EXPECT_EQ(read.recording->events.size(), 1u);
+  // A whole last line without its newline is still a line.
+  read = ParseText(Text(SomeHeader(), {R"({"f":1,"screen":[1080,1920]})"}) + R"({"end":9})");
+  ASSERT_TRUE(read.recording) << read.error;
+  EXPECT_EQ(read.recording->endFrames, 9);
 }
 
 TEST(ReplayFile, AnotherVersionOrADamagedFileIsRefusedWithWhereAndWhy) {
@@ -139,7 +148,9 @@ TEST(ReplayFile, AnotherVersionOrADamagedFileIsRefusedWithWhereAndWhy) {
       {"another game version", replay::HeaderLine(other) + "\n", "recorded by morph-runner 1.0.0; this is 9.8.7"},
       {"another format version", future + "\n", "replay format version 2; this game reads version 1"},
       {"header without a seed", noSeed + "\n", "line 1: the header has no \"seed\""},
-      {"cut mid-line", good + "{\"f\":3,\"down\":[1,", "line 2: not JSON"},
+      {"damaged mid-file", good + "{\"f\":3,\"down\":[1,\n{\"f\":4,\"up\":[1,2]}\n", "line 2: not JSON"},
+      {"nested too deep", good + std::string(100, '[') + "\n", "line 2: nested too deep"},
+      {"screen past 8K", good + "{\"f\":2,\"screen\":[7681,100]}\n", "line 2: \"screen\" is larger than an 8K"},
       {"frames going back", good + "{\"f\":9,\"up\":[1,2]}\n{\"f\":8,\"up\":[1,2]}\n", "line 3: frame 8 comes after frame 9"},
       {"frame zero", good + "{\"f\":0,\"up\":[1,2]}\n", "line 2: no frame number"},
       {"unknown event", good + "{\"f\":2,\"warp\":true}\n", "line 2: nothing this game knows"},

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 
 #include <set>
 #include <thread>
@@ -110,6 +111,58 @@ TEST_F(CoreTest, PauseLastsWhileAnyHolderHoldsIt) {
   EXPECT_FALSE(e.applicationPaused());
   EXPECT_EQ(raised, (std::vector<bool>{true, false}));
   e.applicationPause.Remove(listener);
+}
+
+// The window or page away: the frames that still come (a desktop window that
+// lost focus) move no game time, no update, no routine; unscaled time goes on.
+// Going away interrupts the game once; an ad's pause alone does not.
+TEST_F(CoreTest, WhileTheShellIsAwayGameTimeStandsStill) {
+  struct Counter : Component {
+    int updates = 0, fixed = 0, waits = 0;
+    void Start() override { StartRoutine(Tick()); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixed; }
+    Routine Tick() {
+      while (true) {
+        co_await Wait(0.1f);
+        ++waits;
+      }
+    }
+  };
+  using Holder = Engine::PauseHolder;
+  Engine& e = Engine::Instance();
+  Counter* c = GameObject::Create("c")->AddComponent<Counter>();
+  int interruptions = 0;
+  const int listener = e.interrupted.Add([&] { ++interruptions; });
+  Frames(6);
+  ASSERT_GT(c->updates, 0);
+
+  e.SetApplicationPaused(true, Holder::FullScreenAd);
+  EXPECT_EQ(interruptions, 0) << "an ad is no interruption";
+  e.SetApplicationPaused(false, Holder::FullScreenAd);
+
+  e.SetApplicationPaused(true);
+  EXPECT_EQ(interruptions, 1);
+  EXPECT_TRUE(e.away());
+  const double time = Time::time, unscaled = Time::unscaledTime;
+  const int updates = c->updates, fixed = c->fixed, waits = c->waits;
+  Frames(60);  // a second away
+  EXPECT_EQ(Time::time, time);
+  EXPECT_EQ(c->updates, updates);
+  EXPECT_EQ(c->fixed, fixed);
+  EXPECT_EQ(c->waits, waits);
+  EXPECT_NEAR(Time::unscaledTime - unscaled, 1.0, 1e-3);
+  e.SetApplicationPaused(true, Holder::FullScreenAd);  // an ad while away: still one interruption
+  e.SetApplicationPaused(false, Holder::FullScreenAd);
+  EXPECT_EQ(interruptions, 1);
+
+  e.SetApplicationPaused(false);
+  EXPECT_FALSE(e.away());
+  Frames(6);
+  EXPECT_GT(Time::time, time);
+  EXPECT_EQ(c->updates, updates + 6);
+  EXPECT_EQ(interruptions, 1) << "coming back is no second interruption";
+  e.interrupted.Remove(listener);
 }
 
 TEST_F(CoreTest, SuspendedFramesFreezeScaledTimeButRunOverlayHooks) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 #include <SDL.h>
@@ -101,6 +102,27 @@ TEST_F(DesktopShellTest, FocusLossAndMinimisingPauseAndRestoringResumes) {
   }
   EXPECT_EQ(pauses_, expectedReports) << "each change is reported once";
   EXPECT_EQ(quits_, 0);
+}
+
+// A window that lost focus still draws its frames, but game time stands
+// still until the focus is back.
+TEST_F(DesktopShellTest, AWindowAwayDrawsButMovesNoGameTime) {
+  int drawn = 0;
+  const int render = Engine::Instance().AddHook(FramePhase::Render, [&] { ++drawn; });
+  shell_->RunOneFrame();
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  shell_->RunOneFrame();
+  const double time = Time::time, unscaled = Time::unscaledTime;
+  drawn = 0;
+  for (int i = 0; i < 10; ++i) shell_->RunOneFrame();
+  EXPECT_EQ(drawn, 10);
+  EXPECT_EQ(Time::time, time);
+  EXPECT_GT(Time::unscaledTime, unscaled);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  shell_->RunOneFrame();
+  shell_->RunOneFrame();
+  EXPECT_GT(Time::time, time);
+  Engine::Instance().RemoveHook(render);
 }
 
 TEST_F(DesktopShellTest, ClosingTheWindowQuitsBeforeAnotherFrame) {

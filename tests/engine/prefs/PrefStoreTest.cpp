@@ -102,6 +102,22 @@ TEST_F(PrefStoreTest, FlushesOnlyWhenSomethingChanged) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+// A game without its folder's lock keeps its changes in memory and never
+// writes the file another game may be saving; Flush says nothing was saved.
+TEST_F(PrefStoreTest, KeptInMemoryTheFileIsNeverWritten) {
+  WriteFile(file, R"({"a": 1})");
+  PrefStore store(file);
+  store.Load();
+  store.KeepInMemory();
+  EXPECT_TRUE(store.Flush()) << "nothing changed, nothing lost";
+  store.SetInt("a", 2);
+  EXPECT_FALSE(store.Flush(PrefStore::Retry::Now));
+  EXPECT_TRUE(store.dirty());
+  EXPECT_EQ(store.GetInt("a"), 2);
+  EXPECT_EQ(OnDisk(), (std::map<std::string, int>{{"a", 1}}));
+  EXPECT_TRUE(store.inMemoryOnly());
+}
+
 TEST_F(PrefStoreTest, LeftoverTemporaryFromACrashIsIgnoredAndRemoved) {
   WriteFile(file, R"({"best": 70})");
   WriteFile(dir / "prefs.json.tmp", R"({"best": 9)");  // cut off mid-write

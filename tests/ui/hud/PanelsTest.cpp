@@ -194,3 +194,50 @@ TEST_F(HudTest, CustomizeOpensTheShopOverTheWaitingStartScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// An interstitial asked for by a pause or by a skip that has not come by the
+// time that moment is over is withdrawn: answered later, it never opens over
+// the run that follows.
+enum class Asker { Pause, SkipThenRestart };
+
+class WithdrawnAdTest : public HudTest, public ::testing::WithParamInterface<Asker> {};
+
+TEST_P(WithdrawnAdTest, AnInterstitialAnsweredAfterItsMomentNeverShowsOverTheRun) {
+  StartScene(2);
+  LoadAllAdsButTheInterstitial();
+  AdElement* interstitial = Ad(MoPubAdUnit::InterstitialAdUnits);
+  ASSERT_EQ(interstitial->state, AdState::Loading);
+  StartRun();
+  if (GetParam() == Asker::Pause) {
+    Tap(hud->btn_Pause.get());
+    ASSERT_TRUE(Shown("PausePanel"));
+    ASSERT_TRUE(interstitial->isVisible) << "the pause asks for an interstitial";
+    Run(1.0f);
+    Tap(PanelComponent<PausePanel>("PausePanel")->btn_Resume.get());
+  } else {
+    gc->Fail();  // a video is ready: the revive offer
+    Run(2.1f);
+    Tap(PanelComponent<RevivePanel>("RevivePanel")->btn_Skip.get());
+    ASSERT_TRUE(Shown("RestartPanel"));
+    ASSERT_TRUE(interstitial->isVisible) << "the skip asks for an interstitial";
+    Tap(PanelComponent<RestartPanel>("RestartPanel")->btn_Restart.get());
+    StartRun();
+  }
+  ASSERT_TRUE(Shown("MainPanel"));
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  EXPECT_FALSE(interstitial->isVisible) << "the wish outlived its moment";
+
+  Net().AdvanceTime(1.0);  // the interstitial loads during the run
+  Frames(1);
+  Run(1.5f);
+  EXPECT_EQ(interstitial->state, AdState::Loaded);
+  EXPECT_FALSE(Net().FullScreenShown()) << "an ad opened over the run";
+  EXPECT_FALSE(Engine::Instance().suspended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Askers, WithdrawnAdTest, ::testing::Values(Asker::Pause, Asker::SkipThenRestart),
+                         [](const auto& info) { return info.param == Asker::Pause ? "Pause" : "SkipThenRestart"; });
+
+}  // namespace

@@ -278,3 +278,37 @@ TEST_F(ScreensTest, RewardLevelSkipAfterTwoSecondsThenALateRewardPaysNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The interstitial asked for at a reward level's end belongs to its screen:
+// one that loads only in the next level's run does not open over it.
+TEST_F(ScreensTest, RewardLevelInterstitialAnsweredInTheNextRunStaysClosed) {
+  Configure([](sdk::AdNetworkSettings& s) {
+    s.videoLength = kVideoLength;
+    s.autoClose = true;  // the interstitial of the helper below closes by itself
+  });
+  StartScene(6);
+  LoadAllAdsButTheInterstitial();
+  AdElement* interstitial = Ad(MoPubAdUnit::InterstitialAdUnits);
+  ASSERT_EQ(interstitial->state, AdState::Loading);
+  gc->LevelFinish();
+  Frames(1);
+  ASSERT_TRUE(Shown("RewardLevelFinishPanel"));
+  ASSERT_TRUE(interstitial->isVisible);
+  auto* finish = PanelComponent<RewardLevelFinishPanel>("RewardLevelFinishPanel");
+  Run(2.1f);
+  Tap(finish->btn_Skip.get());
+  Run(1.6f);
+  ASSERT_TRUE(Shown("StartPanel"));
+  EXPECT_FALSE(interstitial->isVisible) << "the wish outlived its screen";
+  TapAt(Panel("StartPanel")->transform()->Find("TapArea")->gameObject()->GetComponent<engine::RectTransform>());
+  ASSERT_TRUE(Shown("MainPanel"));
+  Net().AdvanceTime(1.0);
+  Frames(1);
+  Run(1.0f);
+  EXPECT_EQ(interstitial->state, AdState::Loaded);
+  EXPECT_FALSE(Net().FullScreenShown()) << "an ad opened over the run";
+}
+
+}  // namespace
