@@ -203,30 +203,35 @@ struct WebRun {
   std::unique_ptr<engine::WebShell> shell;
 };
 
-EM_JS(void, mr_page_frame, (double frame), {
+EM_JS(void, mr_page_clock, (double frame, double time), {
   var page = window.morphRunner;
-  if (page && page.status) page.status.frame = frame;
+  if (page && page.status) {
+    page.status.frame = frame;
+    page.status.time = time;
+  }
 });
 
 // The page's status object (app/web/index.html and the browser test read it).
-// It goes to the page only when it changes; the frame count, which changes
-// every frame, is written into it alone.
+// It goes to the page only when it changes; the frame count and the game
+// time, which change every frame, are written into it alone.
 void PublishPageStatus(const engine::WebShell& shell) {
   static std::string published;
   nlohmann::json status = PageStatus();
   status["storage"] = engine::WebStorage::persistent() ? "indexeddb" : "memory";
   status["saved"] = engine::WebStorage::saved();
   status["contextLost"] = shell.contextLost();
-  const long frame = status.value("frame", 0L);
+  const nlohmann::json frame = status["frame"], time = status["time"];
   status.erase("frame");
+  status.erase("time");
   std::string text = status.dump();
   if (text != published) {
     published = std::move(text);
     status["frame"] = frame;
+    status["time"] = time;
     engine::WebPage::SetStatus(status.dump());
     return;
   }
-  mr_page_frame(static_cast<double>(frame));
+  mr_page_clock(frame.is_number() ? frame.get<double>() : 0.0, time.is_number() ? time.get<double>() : 0.0);
 }
 
 void StartWeb(WebRun& run, bool persistent) {
