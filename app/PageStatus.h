@@ -8,7 +8,10 @@ namespace app {
 
 // level, started (the run is live), panel (the topmost panel shown, "" for
 // none), ad (the full-screen ad up, "" for none), shape ({x, y}: the body's
-// scale, absent without a body), coins, paused (application pause), frame.
+// scale, absent without a body), coins, insets ([top, right, bottom, left]:
+// the safe area's insets the game keeps to, CSS pixels), hudTop (CSS pixels
+// from the page's top to the HUD's top row, absent while no HUD is shown),
+// paused (application pause), frame.
 nlohmann::json PageStatus();
 
 }  // namespace app

@@ -22,6 +22,10 @@ struct Const {
   // without it (any save from before the hint) reads 0: not yet shown.
   static inline const std::string DRAG_HINT_WALLS = "DRAG_HINT_WALLS";
   static constexpr int DragHintWalls = 3;
+  // What a level's pay-out screen pays by its plain claim, from the frame it
+  // opens (the level number is saved in that frame) until it pays; a save
+  // without it has nothing pending.
+  static inline const std::string PENDING_PAYOUT = "PENDING_PAYOUT";
 
   static inline const std::string REWARD_REVIVE = "REWARD_REVIVE";
   static inline const std::string REWARD_GET150COIN = "REWARD_GET150COIN";

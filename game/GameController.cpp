@@ -37,6 +37,8 @@ void ShowPanel(const char* name, bool show) {
 void GameController::Awake() { Instance = this; }
 
 void GameController::Start() {
+  // Coins the last game's pay-out screen was left with reach the balance first.
+  PlayerData::GetInstance()->BankPendingPayout();
   ads::ShowFirst(MoPubAdUnit::BannerAdUnits);
   Handle<GameController> self(this);
   rewardListener_ = GameAd::EventRewardedVideoReceivedReward.Add(
@@ -115,7 +117,6 @@ Routine GameController::StartAfterHop() {
 }
 
 void GameController::LevelFinish() {
-  ads::ShowFirst(MoPubAdUnit::InterstitialAdUnits);
   canControl = false;
   hasStart = false;
   EndStartHop();
@@ -124,6 +125,10 @@ void GameController::LevelFinish() {
   data->LevelFinish();
   GameEvents::LevelFinished.Invoke(level, IsRewardLevel());
   ShowPanel(IsRewardLevel() ? "RewardLevelFinishPanel" : "NextPanel", true);
+  // Asked for last: an interstitial shown at once stops the frames, and the
+  // save it makes as it comes up must hold the new level and what its screen
+  // will pay.
+  ads::ShowFirst(MoPubAdUnit::InterstitialAdUnits);
 }
 
 void GameController::Fail() {

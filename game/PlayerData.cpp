@@ -39,6 +39,12 @@ PlayerData::PlayerData() {
                       dragHintWalls < 0 ? 0 : Const::DragHintWalls);
     dragHintWalls = dragHintWalls < 0 ? 0 : Const::DragHintWalls;
   }
+  pendingPayout_ = PlayerPrefs::GetInt(Const::PENDING_PAYOUT, 0);
+  if (pendingPayout_ < 0) {
+    engine::Log::Warn("saved {} was {}; nothing is pending", Const::PENDING_PAYOUT, pendingPayout_);
+    pendingPayout_ = 0;
+    PlayerPrefs::DeleteKey(Const::PENDING_PAYOUT);
+  }
   maxChaseItemNum = 3;
   curChaseItemIndex = 0;
   UnlockedSkinIndexs.push_back(1);
@@ -159,6 +165,41 @@ void PlayerData::UnlockSkin(int skinIndex) {
     owned = 1;
   }
   SetCurSkinIndex(skinIndex);
+}
+
+bool PlayerData::BuySkin(int skinIndex, int price) {
+  if (skinIndex < 0 || skinIndex >= static_cast<int>(UnlockedSkinIndexs.size()) || price < 0 || coin < price) {
+    return false;
+  }
+  // Both values are in the store before anything is raised: nothing a
+  // listener does can save one without the other.
+  PlayerPrefs::SetInt(Const::PLAYER_SKIN + std::to_string(skinIndex), 1);
+  int& owned = UnlockedSkinIndexs[static_cast<size_t>(skinIndex)];
+  const bool isNew = owned == 0;
+  owned = 1;
+  SetCoin(coin - price);
+  if (isNew) GameEvents::SkinUnlocked.Invoke(skinIndex);
+  return true;
+}
+
+void PlayerData::KeepPendingPayout(int coins) {
+  pendingPayout_ = coins > 0 ? coins : 0;
+  if (pendingPayout_ > 0) PlayerPrefs::SetInt(Const::PENDING_PAYOUT, pendingPayout_);
+  else PlayerPrefs::DeleteKey(Const::PENDING_PAYOUT);
+}
+
+void PlayerData::PayOutLevel(int coins) {
+  // Cleared before the balance is stored and raised: both are in the store
+  // before a listener could save either.
+  KeepPendingPayout(0);
+  AddCoin(coins);
+}
+
+void PlayerData::BankPendingPayout() {
+  const int coins = pendingPayout_;
+  if (coins <= 0) return;
+  engine::Log::Info("the last game left its pay-out screen unpaid: {} coins banked", coins);
+  PayOutLevel(coins);
 }
 
 void PlayerData::NoteShapedWall() {

@@ -68,10 +68,27 @@ class PlayerData {
   int DragHintWallsPassed() const { return dragHintWalls; }
   void NoteShapedWall();
 
+  // The coins the open pay-out screen pays by its plain claim, kept in the
+  // store with the level it follows until it pays, so that leaving the game
+  // there (a quit, a kill, a phone ending it) loses nothing: the next start
+  // banks it. Paying clears it in the same change, so nothing is paid twice.
+  int PendingPayout() const { return pendingPayout_; }
+  void KeepPendingPayout(int coins);
+  // The pay-out screen pays `coins` (once, or fivefold after a video).
+  void PayOutLevel(int coins);
+  // The game's start: what the last game's pay-out screen left unpaid.
+  void BankPendingPayout();
+
   void ResetChaseItemNum();
   void OnLevelBegin();
   void Save();
   void UnlockSkin(int skinIndex);
+  // A purchase: the skin becomes the player's and the price leaves the
+  // balance in one change of the store, so a game ended at any moment after
+  // (killed, closed in the background) keeps both or neither. Selecting the
+  // skin is left to the caller. False, and nothing changed, when the balance
+  // is short or the skin does not exist.
+  bool BuySkin(int skinIndex, int price);
   void AddCoinInLevel(int coinNum) { CurLevelCoin += coinNum; }
   void LevelFinish();
 
@@ -90,6 +107,7 @@ class PlayerData {
   bool levelAtLimitSaid_ = false;
   bool coinAtLimitSaid_ = false;
   int dragHintWalls = 0;
+  int pendingPayout_ = 0;
 
   static std::unique_ptr<PlayerData> Instance;
 };

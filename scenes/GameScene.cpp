@@ -53,11 +53,15 @@ Backgrounds BuildBackgrounds(GameObject* camera) {
 GameObject* BuildCanvas() {
   RectTransform* root = RectTransform::Create("Canvas", nullptr);
   GameObject* canvas = root->gameObject();
-  canvas->AddComponent<Canvas>();
+  // Controls stay clear of a notch and a home indicator; the backdrops
+  // (ScreenFill) and the 3D scene still fill the screen.
+  canvas->AddComponent<Canvas>()->SetKeepsToSafeArea(true);
   auto* scaler = canvas->AddComponent<CanvasScaler>();
   scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler->SetReferenceResolution(Vector2(kReferenceWidth, kReferenceHeight));
-  scaler->SetMatchWidthOrHeight(0.5f);
+  // At least the 1080 x 1920 the screens are laid out for, on every shape:
+  // a taller phone adds room above and below, never takes it off the sides.
+  scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
   for (const char* name : kPanels) {
     RectTransform* panel = RectTransform::Create(name, canvas->transform());
     panel->Stretch();

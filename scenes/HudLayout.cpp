@@ -49,7 +49,8 @@ void BuildMainPanel(GameObject* panel) {
   const Vector2 top{0.5f, 1.0f};
 
   // Pause, top left: a white disc with two bars.
-  Button* pause = RoundButton("btn_Pause", root, {0.0f, 1.0f}, {0.0f, 1.0f}, {36, -50}, 130, Color(1, 1, 1, 0.92f));
+  Button* pause =
+      RoundButton("btn_Pause", root, {0.0f, 1.0f}, {0.0f, 1.0f}, {kEdge, -50}, kRoundButton, Color(1, 1, 1, 0.92f));
   for (float x : {-17.0f, 17.0f}) {
     Picture(Centred("Bar", pause->transform(), {x, 0}, {20, 62}), nullptr, kInk);
   }
@@ -130,7 +131,7 @@ void BuildMainPanel(GameObject* panel) {
 
 HudLayout BuildGlobalPanel(GameObject* panel) {
   Transform* root = panel->transform();
-  RectTransform* pill = Rt("Coins", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-36, -60}, {290, 110});
+  RectTransform* pill = Rt("Coins", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-kEdge, -60}, {290, 110});
   Panel(pill, Color(0.0f, 0.0f, 0.0f, 0.32f));
   RectTransform* icon = Rt("CoinIcon", pill->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {58, 0}, {88, 88});
   Picture(icon, "coin", kWhite);
@@ -177,7 +178,7 @@ void BuildRevivePanel(GameObject* panel) {
         TextAnchor::MiddleCenter, false);
 
   // A quiet text link, so the revive stays the obvious choice.
-  RectTransform* skipRt = Centred("btn_Skip", c, {0, -445}, {460, 110});
+  RectTransform* skipRt = Centred("btn_Skip", c, {0, -445}, {460, kLinkHeight});
   Text* skipText = Label(skipRt, "No, thanks", 54, kQuiet);
   skipText->SetRaycastTarget(true);
   Button* skip = skipRt->gameObject()->AddComponent<Button>();
@@ -200,12 +201,12 @@ void BuildRestartPanel(GameObject* panel) {
 
 // The start screen's switches share one look, stacked down the top-left
 // corner: a white disc with an icon; "off" greys the icon and strikes it through.
-constexpr float kSwitchSize = 130.0f;
-constexpr float kSwitchStep = 150.0f;
+constexpr float kSwitchSize = kRoundButton;
+constexpr float kSwitchStep = kRoundButton + 20.0f;
 
 Button* SwitchButton(const char* name, Transform* root, int slot) {
   const Vector2 corner{0.0f, 1.0f};
-  return RoundButton(name, root, corner, corner, {36, -50 - kSwitchStep * static_cast<float>(slot)}, kSwitchSize,
+  return RoundButton(name, root, corner, corner, {kEdge, -50 - kSwitchStep * static_cast<float>(slot)}, kSwitchSize,
                      Color(1, 1, 1, 0.92f));
 }
 
@@ -264,8 +265,8 @@ void BuildStartPanel(GameObject* panel) {
   // strip (a banner is at most 150 units tall in a window no wider than 9:16).
   RectTransform* tapArea = RectTransform::Create("TapArea", root);
   tapArea->SetAnchors({0.0f, 0.0f}, {1.0f, 0.62f});
-  tapArea->SetOffsetMin({0, 160});
-  tapArea->SetOffsetMax({0, 0});
+  tapArea->SetOffsetMin({kEdge, 160});
+  tapArea->SetOffsetMax({-kEdge, 0});
   Picture(tapArea, "white", Color(1, 1, 1, 0), true);
   Button* tap = tapArea->gameObject()->AddComponent<Button>();
 

@@ -15,6 +15,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFill.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
@@ -61,7 +62,7 @@ Button* IconButton(const std::string& name, Transform* parent, Vector2 pos, Vect
 
 // A quiet text link: the decline of a video offer. Its text is the button's graphic.
 Button* TextLink(const std::string& name, Transform* parent, Vector2 pos, const std::string& caption) {
-  RectTransform* rt = Centred(name, parent, pos, {460, 110});
+  RectTransform* rt = Centred(name, parent, pos, {460, kLinkHeight});
   Text* t = Label(rt, caption, 54, kQuiet);
   t->SetRaycastTarget(true);
   return rt->gameObject()->AddComponent<Button>();
@@ -69,7 +70,7 @@ Button* TextLink(const std::string& name, Transform* parent, Vector2 pos, const 
 
 // A white disc with a cross, at the top left: the coin counter keeps the top right.
 Button* CloseButton(Transform* parent) {
-  RectTransform* rt = Rt("btn_Close", parent, {0.0f, 1.0f}, {0.0f, 1.0f}, {40, -70}, {130, 130});
+  RectTransform* rt = Rt("btn_Close", parent, {0.0f, 1.0f}, {0.0f, 1.0f}, {kEdge, -70}, {kRoundButton, kRoundButton});
   Picture(rt, "circle", Color(1, 1, 1, 0.95f), true);
   for (float angle : {45.0f, -45.0f}) {
     RectTransform* bar = Centred("Bar", rt->transform(), {0, 0}, {74, 16});
@@ -257,7 +258,9 @@ GameObject* BuildSkinCell(Transform* cells, const GameObject* body, int skin) {
 
 void BuildSkinPanel(GameObject* panel, const WorldTemplates& world) {
   Transform* root = panel->transform();
-  Picture(Filling("Backdrop", root), "white", Color::FromBytes(208, 222, 255), true);
+  RectTransform* backdrop = Filling("Backdrop", root);
+  Picture(backdrop, "white", Color::FromBytes(208, 222, 255), true);
+  backdrop->gameObject()->AddComponent<ScreenFill>();
   Label(Rt("Title", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -80}, {700, 120}), "SKINS", 96, kInk);
 
   // The pages, side by side in a horizontal scroll view.
@@ -309,7 +312,8 @@ void BuildSkinPanel(GameObject* panel, const WorldTemplates& world) {
   shop->btn_Close = CloseButton(root);
   shop->btn_Unlock500Skin = IconButton("btn_Unlock500Skin", root, {-255, -400}, {450, 170}, kGreen, "coin", "500");
   shop->btn_Unlock1000Skin = IconButton("btn_Unlock1000Skin", root, {255, -400}, {450, 170}, kPurple, "coin", "1000");
-  Label(Centred("Hint", root, {0, -540}, {900, 70}), "Unlock a random skin", 44, kInk, TextAnchor::MiddleCenter, false);
+  shop->hintText =
+      Label(Centred("Hint", root, {0, -540}, {900, 70}), "Unlock a random skin", 44, kInk, TextAnchor::MiddleCenter, false);
   Button* getCoin = IconButton("btn_GetCoin", root, {0, -700}, {560, 160}, kOrange, kVideoIcon, "+150");
   getCoin->gameObject()->SetActive(false);
   shop->btns_GetCoin.emplace_back(getCoin);
@@ -384,6 +388,7 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   band->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
   band->SetSizeDelta({0, 360});
   Picture(band, "white", Color::FromBytes(30, 32, 58));
+  band->gameObject()->AddComponent<ScreenFill>();  // up into a notch's band too
   RectTransform* rule = Rt("Rule", band->transform(), {0.0f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {0, 8});
   rule->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
   rule->SetSizeDelta({0, 8});
@@ -396,7 +401,7 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   // The top prize on show, top right, under the coin counter. The skin's
   // look is shown small, so that once won it grows half again and still
   // fits under the caption, inside its lit tile.
-  RectTransform* top = Centred("TopPrize", root, {360, 595}, {300, 330});
+  RectTransform* top = Centred("TopPrize", root, {336, 595}, {300, 330});
   Panel(top, kGold);
   Label(Rt("Caption", top->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -8}, {280, 56}), "TOP PRIZE", 42, kWhite);
   // A pale tile under the prize: a yellow skin does not melt into the gold card.
@@ -445,15 +450,15 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   pmp->hintImage = hint->gameObject();
 
   // Out of diamonds: three more for a video, or leave.
-  RectTransform* none = Centred("noDiamond", root, {0, -630}, {920, 340});
+  RectTransform* none = Centred("noDiamond", root, {0, -625}, {920, 340});
   Panel(none, kWhite, true);
   // Stacked and fitted: with no video to offer, no empty band where "+3" would be.
   auto* stack = none->gameObject()->AddComponent<VerticalLayoutGroup>();
-  stack->SetPadding(RectOffset{0, 0, 16, 34});
-  stack->SetSpacing(12);
+  stack->SetPadding(RectOffset{0, 0, 8, 20});
+  stack->SetSpacing(6);
   stack->SetChildAlignment(TextAnchor::UpperCenter);
   none->gameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
-  Label(Rt("Caption", none->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {860, 64}), "Out of diamonds", 50, kInk);
+  Label(Rt("Caption", none->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {860, 56}), "Out of diamonds", 50, kInk);
   pmp->btn_GetDiamonds = IconButton("btn_GetDiamonds", none->transform(), {0, -5}, {540, 140}, kOrange, kVideoIcon, "+3");
   pmp->btn_Skip = TextLink("btn_Skip", none->transform(), {0, -110}, "No, thanks");
   pmp->btn_GetDiamonds->gameObject()->SetActive(false);

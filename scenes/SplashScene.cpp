@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/ReferenceScreen.h"
 #include "scenes/GameScene.h"
+#include "scenes/UiKit.h"
 
 #include <string>
 
@@ -96,11 +97,14 @@ void BuildCamera(const Color& background) {
 
 RectTransform* BuildCanvas() {
   RectTransform* root = RectTransform::Create("Canvas", nullptr);
-  root->gameObject()->AddComponent<Canvas>();
+  // The camera's clear colour is the splash's sky beyond the safe area.
+  root->gameObject()->AddComponent<Canvas>()->SetKeepsToSafeArea(true);
   auto* scaler = root->gameObject()->AddComponent<CanvasScaler>();
   scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler->SetReferenceResolution(Vector2(kReferenceWidth, kReferenceHeight));
-  scaler->SetMatchWidthOrHeight(0.5f);
+  // At least the 1080 x 1920 the screens are laid out for, on every shape:
+  // a taller phone adds room above and below, never takes it off the sides.
+  scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
   return root;
 }
 
@@ -144,7 +148,7 @@ AdMobNativeView* BuildAdCard(Transform* parent) {
                                 Color::white());
   RectTransform* badge = Element("AdBadge", card->transform(), Vector2(0.0f, 1.0f), Vector2(24.0f, -24.0f), Vector2(84.0f, 52.0f));
   ImageOn(badge, Color::FromBytes(255, 196, 60), "rounded");
-  TextOn(Fill("Text", badge->transform()), "Ad", 32, kInk, TextAnchor::MiddleCenter, true);
+  TextOn(Fill("Text", badge->transform()), "Ad", 38, kInk, TextAnchor::MiddleCenter, true);
 
   view->iconTexture = ImageOn(Element("Icon", card->transform(), Vector2(0.0f, 1.0f), Vector2(40.0f, -575.0f), Vector2(170.0f, 170.0f)),
                               kPlaceholder);
@@ -153,7 +157,7 @@ AdMobNativeView* BuildAdCard(Transform* parent) {
   view->bodyText = TextOn(Element("Body", card->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -775.0f), Vector2(880.0f, 190.0f)),
                           "", 40, Color::FromBytes(96, 92, 120), TextAnchor::UpperLeft);
   Text* label = nullptr;
-  ButtonOn(Element("CallToAction", card->transform(), Vector2(0.5f, 0.0f), Vector2(0.0f, 40.0f), Vector2(700.0f, 130.0f)), "",
+  ButtonOn(Element("CallToAction", card->transform(), Vector2(0.5f, 0.0f), Vector2(0.0f, 40.0f), Vector2(700.0f, 140.0f)), "",
            Color::FromBytes(70, 180, 120), 52, &label);
   view->callToActionText = label;
   go->SetActive(false);
@@ -163,7 +167,8 @@ AdMobNativeView* BuildAdCard(Transform* parent) {
 // The close button in the top right corner; while an ad is shown a ring
 // around it fills up, and the splash closes by itself when it is full.
 Button* BuildCloseButton(Transform* parent, UITimeout** closeCountdown) {
-  RectTransform* rt = Element("ButtonClose", parent, Vector2(1.0f, 1.0f), Vector2(-40.0f, -60.0f), Vector2(140.0f, 140.0f));
+  RectTransform* rt = Element("ButtonClose", parent, Vector2(1.0f, 1.0f), Vector2(-uikit::kEdge, -60.0f),
+                            Vector2(uikit::kRoundButton, uikit::kRoundButton));
   Image* back = ImageOn(rt, Color(0.0f, 0.0f, 0.0f, 0.35f), "circle");
   Button* button = rt->gameObject()->AddComponent<Button>();
   button->SetTargetGraphic(back);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFill.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 
@@ -74,7 +75,9 @@ Button* BigButton(const std::string& name, Transform* parent, Vector2 pos, Vecto
 }
 
 void Dim(Transform* panel, float opacity) {
-  Picture(Filling("Dim", panel), "white", Color(0.0f, 0.0f, 0.0f, opacity), true);
+  RectTransform* veil = Filling("Dim", panel);
+  Picture(veil, "white", Color(0.0f, 0.0f, 0.0f, opacity), true);
+  veil->gameObject()->AddComponent<ScreenFill>();
 }
 
 RectTransform* Card(Transform* panel, Vector2 pos, Vector2 size, const std::string& title) {

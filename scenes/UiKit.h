@@ -25,6 +25,15 @@ inline const engine::Color kOrange = engine::Color::FromBytes(255, 150, 50);
 inline const engine::Color kPurple = engine::Color::FromBytes(150, 110, 250);
 inline const engine::Color kGold = engine::Color::FromBytes(255, 196, 52);
 inline const engine::Color kGrey = engine::Color::FromBytes(150, 150, 168);
+// Every control keeps this far from the screen's sides: 16 CSS pixels on the
+// narrowest phone (360 wide: a third of a pixel a unit), a little more here.
+inline constexpr float kEdge = 54.0f;
+// A round icon button (pause, switches, close): 44 CSS pixels and more on
+// every phone, whose canvas is at least 1080 units across 360 pixels.
+inline constexpr float kRoundButton = 144.0f;
+// The height of a quiet text link, which is a finger's target all the same.
+inline constexpr float kLinkHeight = 144.0f;
+
 // Quiet but readable on white: the "No, thanks" links.
 inline const engine::Color kQuiet = engine::Color::FromBytes(96, 100, 124);
 
@@ -45,8 +54,8 @@ engine::Button* BigButton(const std::string& name, engine::Transform* parent, en
                           engine::Vector2 size, const engine::Color& color, const std::string& caption,
                           int fontSize = 64);
 
-// A dark veil of `opacity` over the whole panel, which also keeps taps off
-// what lies beneath.
+// A dark veil of `opacity` over the whole panel and out to the screen's edges
+// (a notch's band too), which also keeps taps off what lies beneath.
 void Dim(engine::Transform* panel, float opacity);
 // A centred white card with a title at its top.
 engine::RectTransform* Card(engine::Transform* panel, engine::Vector2 pos, engine::Vector2 size,

@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "game/ReferenceScreen.h"
 #include "world/SelfDesrtoy.h"
 
@@ -12,9 +13,12 @@ using namespace engine;
 
 namespace {
 
-// UI positions are screen pixels: a burst "unit" is 100 pixels of the
-// reference screen, so the coins spread alike at any window size.
-float BurstUnit() { return 100.0f * static_cast<float>(Screen::height) / kReferenceHeight; }
+// UI positions are screen pixels: a burst "unit" is 100 canvas units, so
+// the coins spread alike at any window size and on any phone's shape.
+float BurstUnit(const GameObject* canvas) {
+  const Canvas* c = canvas != nullptr ? canvas->GetComponent<Canvas>() : nullptr;
+  return 100.0f * (c != nullptr ? c->scaleFactor() : static_cast<float>(Screen::height) / kReferenceHeight);
+}
 
 GameObject* Spawn(const Handle<GameObject>& effect, const char* what) {
   GameObject* tpl = effect.get();
@@ -86,7 +90,7 @@ SequencePtr EffectManager::ShowCoinGetEffect(int num, std::optional<Vector3> pos
   const Vector3 start = pos ? *pos : (coinEffectPos ? coinEffectPos->position() : Vector3::zero());
   // Taken now: a coin already on its way keeps heading for where the icon was.
   const Vector3 icon = coinIconTrans ? coinIconTrans->position() : start;
-  const float unit = BurstUnit();
+  const float unit = BurstUnit(canvas);
   SequencePtr last;
   for (int i = 0; i < num / 5; ++i) {
     GameObject* coin = Instantiate(tpl, canvas->transform());

@@ -85,8 +85,11 @@ void PlayerCtrl::Update() {
   const float y = Input::mousePosition().y * kReferenceHeight / static_cast<float>(Mathf::Max(1, Screen::height));
   // Every press starts from where it is, whether it is taken or not, and the
   // pointer's way while the run is not live counts for nothing: the body
-  // changes shape only as the pointer moves on a live run.
-  if (!live || Input::GetMouseButtonDown(0)) curY = lastY = y;
+  // changes shape only as the pointer moves on a live run. Nor does a change
+  // of the screen's size (a rotation, a phone's address bar) count: it moves
+  // the reading with the finger still, so the drag starts anew from there.
+  const bool screenChanged = DragScreenChanged();
+  if (!live || Input::GetMouseButtonDown(0) || screenChanged) curY = lastY = y;
   if (!live) return;
   if (Input::GetMouseButtonDown(0) && gc->canControl) {
     if (p->duangTween) p->duangTween->Pause();
@@ -101,6 +104,23 @@ void PlayerCtrl::Update() {
 
   UpdateProjector();
   UpdateProgress();
+}
+
+bool PlayerCtrl::DragScreenChanged() {
+  // A new press is read on the screen as it is now.
+  const bool held = Input::GetMouseButton(0) && !Input::GetMouseButtonDown(0);
+  if (!held) awaitingReport_ = false;
+  if (Screen::width != dragScreenWidth_ || Screen::height != dragScreenHeight_) {
+    dragScreenWidth_ = Screen::width;
+    dragScreenHeight_ = Screen::height;
+    // A shell may go on reporting the point it read on the old screen until
+    // the finger moves, so the first report after this frame starts anew too.
+    awaitingReport_ = held;
+    return true;
+  }
+  if (!awaitingReport_ || Input::frameEvents().empty()) return false;
+  awaitingReport_ = false;
+  return true;
 }
 
 void PlayerCtrl::UpdateProjector() {

@@ -43,12 +43,18 @@ class PlayerCtrl : public engine::Component {
 
  private:
   engine::GameObject* TemplateFor(int index) const;
+  // True in the frame the screen's size changes, and at the first pointer
+  // report after it: the drag's last height is then no measure to go from.
+  bool DragScreenChanged();
   void UpdateProjector();
   void UpdateProgress();
 
   float curY = 0.0f;
   float lastY = 0.0f;
   float lastProgress_ = 0.0f;
+  int dragScreenWidth_ = 0;
+  int dragScreenHeight_ = 0;
+  bool awaitingReport_ = false;
   engine::Handle<Structure> ahead_;
   int skinListener_ = 0;
 };

@@ -435,18 +435,14 @@ void DesktopShell::UpdateScreenSize() {
   if (!window_) return;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
+  int points = 0;
+  SDL_GetWindowSize(window_, &points, nullptr);
+  // A window point is what a CSS pixel is on a page.
+  if (w > 0 && points > 0) Screen::pixelRatio = static_cast<float>(w) / static_cast<float>(points);
   if (w > 0 && h > 0) SetDrawableSize(w, h);
 }
 
-void DesktopShell::SetDrawableSize(int w, int h) {
-  const PlayArea area = PortraitPlayArea(w, h);
-  Screen::windowWidth = w;
-  Screen::windowHeight = h;
-  Screen::left = area.left;
-  Screen::bottom = area.bottom;
-  Screen::width = area.width;
-  Screen::height = area.height;
-}
+void DesktopShell::SetDrawableSize(int w, int h, const ScreenInsets& insets) { ApplyPlayArea(w, h, insets); }
 
 void DesktopShell::UpdatePause() {
   bool paused = minimized_ || !focused_;

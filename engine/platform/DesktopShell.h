@@ -4,6 +4,7 @@
 // F11 for fullscreen. Mouse and the first touch are the primary pointer.
 // Focus loss and minimising are application pause, as on a phone; closing the
 // window quits, which flushes the preferences through applicationQuit.
+#include "engine/core/Screen.h"
 #include "engine/platform/ShellLimits.h"
 
 #include <functional>
@@ -61,7 +62,8 @@ class DesktopShell {
 
   // Takes a window's drawable size in pixels: the screen becomes its portrait
   // play area (PortraitPlayArea), placed in the window by Screen::left/bottom.
-  static void SetDrawableSize(int w, int h);
+  // A desktop window has no safe-area insets; tests and tools hand a phone's in.
+  static void SetDrawableSize(int w, int h, const ScreenInsets& insets = {});
 
  private:
   void Close();

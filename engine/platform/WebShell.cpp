@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlayArea.h"
+#include "engine/platform/SidewaysPhone.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 
@@ -130,6 +131,27 @@ EM_BOOL OnContextEvent(int type, const void*, void* user) {
 }
 
 void FrameThunk(void* user) { Shell(user)->Frame(); }
+
+// The page's safe-area insets in CSS pixels (top, right, bottom, left), as
+// index.html measures env(safe-area-inset-*); zeros on a page without them.
+EM_JS(void, mr_page_safe_area, (float* out), {
+  var page = window.morphRunner || {};
+  var a = page.safeArea || [0, 0, 0, 0];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +a[i] || 0;
+});
+
+// A finger is the main pointer, or touch comes with no mouse at all (a touch
+// laptop has one, and keeps the letterbox).
+EM_JS(int, mr_touch_screen, (), {
+  var coarse = window.matchMedia && matchMedia("(pointer: coarse)").matches;
+  var fine = window.matchMedia && matchMedia("(any-pointer: fine)").matches;
+  return coarse || (navigator.maxTouchPoints > 0 && !fine) ? 1 : 0;
+});
+
+EM_JS(void, mr_page_turn_card, (int show), {
+  var page = window.morphRunner = window.morphRunner || {};
+  if (page.turnCard) page.turnCard(!!show);
+});
 
 // The page's screen wake lock, asked for or let go. A browser without the API
 // does nothing; a refusal (low battery, a policy) is said once on the console.
@@ -263,12 +285,16 @@ void WebShell::Frame() {
     if (onEnd_) onEnd_(frames_);
     return;
   }
+  // A rotation or the browser's bars can move the insets without a resize.
+  if (ReadSafeArea()) OnResize();
   double now = emscripten_get_now();
   double seconds = lastNow_ == 0.0 ? 1.0 / 60.0 : (now - lastNow_) / 1000.0;
   lastNow_ = now;
   if (!contextLost_) {
     // A frame like the last draws nothing, and the canvas keeps showing it.
-    float dt = static_cast<float>(seconds);
+    // Under the card of a phone held sideways the game waits: its frames
+    // go on (the page's status, the held sound) but no time passes.
+    float dt = sideways_ ? 0.0f : static_cast<float>(seconds);
     if (config_.limits.frameTime) dt = config_.limits.frameTime(dt);
     Engine::Instance().RunFrame(dt);
     ++frames_;
@@ -326,19 +352,26 @@ void WebShell::OnResize() {
   emscripten_set_canvas_element_size(config_.canvas.c_str(), pw, ph);
   cssWidth_ = w;
   cssHeight_ = h;
-  // As the desktop window: wider than a phone, the portrait game between two bars.
-  const PlayArea area = PortraitPlayArea(pw, ph);
-  Screen::windowWidth = pw;
-  Screen::windowHeight = ph;
-  Screen::left = area.left;
-  Screen::bottom = area.bottom;
-  Screen::width = area.width;
-  Screen::height = area.height;
+  // As the desktop window: wider than a phone, the portrait game between two
+  // bars; the notch and the home indicator are kept clear of as the page says.
+  ReadSafeArea();
+  const float sx = static_cast<float>(pw) / static_cast<float>(w), sy = static_cast<float>(ph) / static_cast<float>(h);
+  ApplyPlayArea(pw, ph, ScreenInsets{safeCss_[0] * sy, safeCss_[1] * sx, safeCss_[2] * sy, safeCss_[3] * sx});
+  Screen::pixelRatio = ratio;
   Screen::dpi = 160.0f * ratio;  // a CSS pixel is about a phone's density-independent pixel
   // A turned phone took the player's hands off the game.
   const Orientation orientation = pw > ph ? Orientation::Landscape : Orientation::Portrait;
   if (orientation_ != Orientation::Unknown && orientation != orientation_) Engine::Instance().Interrupt();
   orientation_ = orientation;
+  // A phone held sideways would show the game as a narrow strip: a card asks
+  // for it to be turned, over the game held paused.
+  const bool sideways = IsSidewaysPhone(mr_touch_screen() != 0, w, h);
+  if (sideways != sideways_) {
+    sideways_ = sideways;
+    if (sideways) Log::Info("a phone held sideways ({}x{} CSS px): paused until it is turned upright", w, h);
+    mr_page_turn_card(sideways ? 1 : 0);
+    UpdatePause();
+  }
 }
 
 bool WebShell::OnPointer(int kind, double cssX, double cssY) {
@@ -359,10 +392,22 @@ bool WebShell::OnPointer(int kind, double cssX, double cssY) {
   return true;
 }
 
+bool WebShell::ReadSafeArea() {
+  float css[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  mr_page_safe_area(css);
+  bool changed = false;
+  for (int i = 0; i < 4; ++i) {
+    const float v = std::isfinite(css[i]) ? std::max(css[i], 0.0f) : 0.0f;
+    changed = changed || v != safeCss_[i];
+    safeCss_[i] = v;
+  }
+  return changed;
+}
+
 void WebShell::OnKey(const char* key, bool down) { Input::InjectKey(KeyFromWeb(key), down); }
 
 void WebShell::UpdatePause() {
-  bool paused = hidden_ || contextLost_;
+  bool paused = hidden_ || contextLost_ || sideways_;
   if (paused == reportedPaused_) return;
   reportedPaused_ = paused;
   if (paused) {

@@ -5,12 +5,13 @@
 // primary pointer until it lifts; others are ignored), mouse and keys. A
 // hidden page is application pause, as on a phone, and its storage is saved
 // at once; a lost WebGL context pauses too and is rebuilt when the browser
-// restores it. Each of these, a blur and a turn of the screen interrupt the
-// game (Engine::Interrupt): a live run waits for the player. While the game
-// wants the screen on (Screen::keepAwake) and the page is shown and not
-// paused, it holds a screen wake lock, where the browser has the API. Work
-// that runs on threads on the desktop runs between frames here
-// (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
+// restores it, and a phone held sideways pauses under a card that asks for
+// it to be turned (engine/platform/SidewaysPhone.h). Each of these, a blur
+// and a turn of the screen interrupt the game (Engine::Interrupt): a live run
+// waits for the player. While the game wants the screen on (Screen::keepAwake)
+// and the page is shown and not paused, it holds a screen wake lock, where the
+// browser has the API. Work that runs on threads on the desktop runs between
+// frames here (engine/core/BetweenFrames.h). Built on Emscripten's html5 API.
 #include "engine/platform/ShellLimits.h"
 
 #include <functional>
@@ -62,6 +63,8 @@ class WebShell {
  private:
   bool MakeContext();
   void UpdatePause();
+  // Takes the page's safe-area insets; true when they changed.
+  bool ReadSafeArea();
   void UpdateWakeLock();
 
   Config config_;
@@ -70,12 +73,14 @@ class WebShell {
   enum class Orientation { Unknown, Portrait, Landscape };
   Orientation orientation_ = Orientation::Unknown;
   bool contextLost_ = false;
+  bool sideways_ = false;  // a phone held sideways: the turn card is up
   bool reportedPaused_ = false;
   bool wakeLockWanted_ = false;
   bool running_ = false;
   long frames_ = 0;
   double lastNow_ = 0.0;
   double cssWidth_ = 1.0, cssHeight_ = 1.0;
+  float safeCss_[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // top, right, bottom, left in CSS pixels
   long long touchFinger_ = -1;
   bool mouseDown_ = false;
   std::function<void(long)> onEnd_;

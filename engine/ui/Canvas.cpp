@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFill.h"
 #include "engine/ui/UISystem.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ int nextSerial = 0;
 // The walk meets the same few classes over and over, and six dynamic casts
 // for each component it passes cost a tenth of a headless frame.
 struct Roles {
-  bool graphic = false, group = false, layout = false, fitter = false, element = false, clipper = false;
+  bool graphic = false, group = false, layout = false, fitter = false, element = false, clipper = false, fill = false;
 };
 
 const Roles& RolesOf(const Component* p) {
@@ -37,6 +38,7 @@ const Roles& RolesOf(const Component* p) {
   r.fitter = dynamic_cast<const ContentSizeFitter*>(p) != nullptr;
   r.element = dynamic_cast<const LayoutElement*>(p) != nullptr;
   r.clipper = dynamic_cast<const UIClipper*>(p) != nullptr;
+  r.fill = dynamic_cast<const ScreenFill*>(p) != nullptr;
   return known.emplace(type, r).first->second;
 }
 
@@ -63,7 +65,7 @@ Rect ScreenBox(const Matrix4x4& m, const Rect& r) {
 }
 }  // namespace
 
-Canvas::Canvas(const Canvas& other) : Component(other), sortingOrder_(other.sortingOrder_) {}
+Canvas::Canvas(const Canvas& other) : Component(other), sortingOrder_(other.sortingOrder_), safeArea_(other.safeArea_) {}
 
 Canvas::~Canvas() { UISystem::Unregister(this); }
 
@@ -82,6 +84,13 @@ void Canvas::SetSortingOrder(int order) {
   UISystem::DrawChanged();
 }
 
+void Canvas::SetKeepsToSafeArea(bool keep) {
+  safeArea_ = keep;
+  UISystem::LayoutChanged();
+}
+
+ScreenInsets Canvas::Insets() const { return safeArea_ ? Screen::safeInsets : ScreenInsets{}; }
+
 float Canvas::scaleFactor() const {
   UISystem::EnsureLayout();
   return cache_.value.nodes.empty() ? ComputeScale() : cache_.value.scale;
@@ -89,7 +98,9 @@ float Canvas::scaleFactor() const {
 
 Vector2 Canvas::size() const {
   float s = scaleFactor();
-  return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
+  const ScreenInsets in = Insets();
+  return {(static_cast<float>(Screen::width) - in.left - in.right) / s,
+          (static_cast<float>(Screen::height) - in.top - in.bottom) / s};
 }
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
@@ -105,7 +116,9 @@ float Canvas::ComputeScale() const {
   const CanvasScaler* scaler = cache_.value.scaler;
   if (scaler == nullptr && gameObject()) scaler = GetComponent<CanvasScaler>();
   if (scaler == nullptr || !scaler->isActiveAndEnabled()) return 1.0f;
-  float s = scaler->ScaleFor(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+  const ScreenInsets in = Insets();
+  float s = scaler->ScaleFor(static_cast<float>(Screen::width) - in.left - in.right,
+                             static_cast<float>(Screen::height) - in.top - in.bottom);
   return s > 0.0f && std::isfinite(s) ? s : 1.0f;
 }
 
@@ -144,6 +157,7 @@ int Canvas::Visit(GameObject* go, RectTransform* rt, int parent, int prevSibling
     else if (r.fitter && !n.fitter) n.fitter = static_cast<ContentSizeFitter*>(p);
     else if (r.element && !n.element) n.element = static_cast<LayoutElement*>(p);
     else if (r.clipper && !n.clipper) n.clipper = static_cast<UIClipper*>(p);
+    else if (r.fill && !n.fill) n.fill = static_cast<ScreenFill*>(p);
   }
   n.kidsBegin = static_cast<uint32_t>(c.kids.size());
   n.kidsCount = static_cast<uint32_t>(go->children().size());
@@ -193,13 +207,15 @@ void Canvas::Layout() {
   float s = ComputeScale();
   c.scale = s;
   float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-  Vector2 size(w / s, h / s);
+  const ScreenInsets in = Insets();
+  Vector2 size((w - in.left - in.right) / s, (h - in.top - in.bottom) / s);
+  const ScreenInsets reach{in.top / s, in.right / s, in.bottom / s, in.left / s};
 
-  // The root fills the screen; its Transform turns canvas units into pixels.
+  // The root fills the screen (or its safe area); its Transform turns canvas units into pixels.
   RectTransform* root = c.nodes[0].rt;
   Transform* t = root->transform();
   Vector3 local = t->localPosition();
-  Vector3 pos(w * 0.5f, h * 0.5f, local.z);
+  Vector3 pos((w + in.left - in.right) * 0.5f, (h + in.bottom - in.top) * 0.5f, local.z);
   if (local != pos) t->SetLocalPosition(pos);
   if (t->localScale() != Vector3(s, s, 1.0f)) t->SetLocalScale(Vector3(s, s, 1.0f));
   if (t->localRotation() != Quaternion::identity()) t->SetLocalRotation(Quaternion::identity());
@@ -216,6 +232,7 @@ void Canvas::Layout() {
     RectTransform* rt = n.rt;
     bool parentChanged = n.parent >= 0 && c.nodes[static_cast<size_t>(n.parent)].sizeChanged;
     n.sizeChanged = false;
+    if (n.fill) n.fill->Reach(reach);  // the insets may change with nothing else
     if (!rt->dirty_ && !parentChanged) continue;
     Rect old = rt->rect_;
     if (i == 0) {

@@ -1,12 +1,14 @@
 #pragma once
-// The root of a screen-space UI. The canvas's object fills the screen; a
-// CanvasScaler beside it sets how many screen pixels one canvas unit takes.
+// The root of a screen-space UI. The canvas's object fills the screen, or
+// only its safe area (SetKeepsToSafeArea); a CanvasScaler beside it sets how
+// many screen pixels one canvas unit takes.
 // Its children are drawn in sibling order, depth first, later ones on top,
 // over the 3D scene; canvases with a higher sorting order draw over lower ones.
 //
 // Each frame (UI layout phase, after LateUpdate) the canvas lays out what
 // changed and, only when something drawn changed, rebuilds the draw list.
 #include "engine/core/Component.h"
+#include "engine/core/Screen.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITypes.h"
@@ -22,6 +24,7 @@ class ContentSizeFitter;
 class LayoutElement;
 class LayoutGroup;
 class RectTransform;
+class ScreenFill;
 class UIClipper;
 
 class Canvas : public Component {
@@ -32,9 +35,15 @@ class Canvas : public Component {
 
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order);
+  // Whether the root keeps to the screen's safe area (Screen::safeInsets)
+  // instead of the whole screen, and the scaler measures that area: all the
+  // canvas holds then stays clear of a notch or a home indicator, but for the
+  // backdrops that a ScreenFill takes back out to the edges.
+  bool keepsToSafeArea() const { return safeArea_; }
+  void SetKeepsToSafeArea(bool keep);
   // Screen pixels per canvas unit.
   float scaleFactor() const;
-  // The canvas's size in canvas units.
+  // The canvas's size in canvas units (of the safe area, when it keeps to it).
   Vector2 size() const;
   RectTransform* rectTransform() const;
   // No canvas above it: it draws itself (a nested canvas is a plain element).
@@ -64,6 +73,7 @@ class Canvas : public Component {
     ContentSizeFitter* fitter = nullptr;
     LayoutElement* element = nullptr;
     UIClipper* clipper = nullptr;
+    ScreenFill* fill = nullptr;
     int parent = -1;
     int firstChild = -1;
     int nextSibling = -1;
@@ -130,8 +140,11 @@ class Canvas : public Component {
   // pointer needs are kept: graphics are not populated.
   void BuildDraw(UIDrawList* list);
   float ComputeScale() const;
+  // The insets the root keeps clear of, in screen pixels (none unless it keeps to the safe area).
+  ScreenInsets Insets() const;
 
   int sortingOrder_ = 0;
+  bool safeArea_ = false;
   Transient<Cache> cache_;
 };
 

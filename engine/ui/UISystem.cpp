@@ -66,11 +66,12 @@ void UISystem::SortCanvases() {
 
 void UISystem::EnsureLayout() {
   if (inLayout_) return;
-  bool screen = Screen::width != screenW_ || Screen::height != screenH_;
+  bool screen = Screen::width != screenW_ || Screen::height != screenH_ || !(Screen::safeInsets == insets_);
   if (!screen && structure_ == structureSeen_ && layout_ == layoutSeen_) return;
   inLayout_ = true;
   screenW_ = Screen::width;
   screenH_ = Screen::height;
+  insets_ = Screen::safeInsets;
   if (structure_ != structureSeen_) {
     structureSeen_ = structure_;
     for (Canvas* c : Canvases()) {

@@ -3,6 +3,8 @@
 // canvases what to redo, the live canvases, and the frame hooks. Components
 // bump a counter when something changes; canvases compare and redo only what
 // the counters say changed. Game code does not need this header.
+#include "engine/core/Screen.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +63,7 @@ class UISystem {
   static inline uint64_t drawBuilds_ = 0;
   static inline int screenW_ = -1;
   static inline int screenH_ = -1;
+  static inline ScreenInsets insets_{};
   static inline bool inLayout_ = false;
   static void SortCanvases();
 };

@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kReferenceWidthDp = 360.0f;
 constexpr float kCloseSizeDp = 32.0f;
+constexpr float kCloseTargetCss = 48.0f;  // what a finger hits: the button's drawn disc is its middle
 constexpr float kCloseMarginDp = 12.0f;
 constexpr float kProgressHeightDp = 4.0f;
 constexpr float kCardMarginDp = 24.0f;
@@ -37,30 +38,41 @@ float AdOverlay::Density() {
   return std::max(static_cast<float>(engine::Screen::width), 1.0f) / kReferenceWidthDp;
 }
 
+engine::Rect AdOverlay::SafeArea() {
+  const engine::ScreenInsets& in = engine::Screen::safeInsets;
+  const float W = static_cast<float>(engine::Screen::width);
+  const float H = static_cast<float>(engine::Screen::height);
+  return {in.left, in.bottom, std::max(W - in.left - in.right, 1.0f), std::max(H - in.bottom - in.top, 1.0f)};
+}
+
 engine::Rect AdOverlay::BannerRect(AdSize size, AdPosition position) {
   const float d = Density();
   const float w = static_cast<float>(size.width) * d;
   const float h = static_cast<float>(size.height) * d;
-  const float W = static_cast<float>(engine::Screen::width);
-  const float H = static_cast<float>(engine::Screen::height);
-  const float cx = (W - w) * 0.5f;
+  // Placed in the safe area, as the real SDKs place theirs: clear of a notch
+  // and of the home indicator's band.
+  const engine::Rect safe = SafeArea();
+  const float x0 = safe.x, y0 = safe.y, x1 = safe.xMax(), y1 = safe.yMax();
+  const float cx = x0 + (safe.width - w) * 0.5f;
   switch (position) {
-    case AdPosition::Top: return {cx, H - h, w, h};
-    case AdPosition::Bottom: return {cx, 0.0f, w, h};
-    case AdPosition::TopLeft: return {0.0f, H - h, w, h};
-    case AdPosition::TopRight: return {W - w, H - h, w, h};
-    case AdPosition::BottomLeft: return {0.0f, 0.0f, w, h};
-    case AdPosition::BottomRight: return {W - w, 0.0f, w, h};
-    case AdPosition::Center: return {cx, (H - h) * 0.5f, w, h};
+    case AdPosition::Top: return {cx, y1 - h, w, h};
+    case AdPosition::Bottom: return {cx, y0, w, h};
+    case AdPosition::TopLeft: return {x0, y1 - h, w, h};
+    case AdPosition::TopRight: return {x1 - w, y1 - h, w, h};
+    case AdPosition::BottomLeft: return {x0, y0, w, h};
+    case AdPosition::BottomRight: return {x1 - w, y0, w, h};
+    case AdPosition::Center: return {cx, y0 + (safe.height - h) * 0.5f, w, h};
   }
-  return {cx, 0.0f, w, h};
+  return {cx, y0, w, h};
 }
 
 engine::Rect AdOverlay::CloseButtonRect() {
   const float d = Density();
-  const float s = kCloseSizeDp * d;
+  // Big enough for a finger on any phone, however narrow its screen.
+  const float s = std::max(kCloseSizeDp * d, kCloseTargetCss * engine::Screen::pixelRatio);
   const float m = kCloseMarginDp * d;
-  return {static_cast<float>(engine::Screen::width) - m - s, static_cast<float>(engine::Screen::height) - m - s, s, s};
+  const engine::Rect safe = SafeArea();
+  return {safe.xMax() - m - s, safe.yMax() - m - s, s, s};
 }
 
 bool AdOverlay::FullScreenUp() { return LocalAdNetwork::Instance().FullScreenShown(); }
@@ -82,17 +94,19 @@ AdOverlay::View AdOverlay::Current() {
   // An interstitial is a card over the dimmed game, clear of the close row;
   // a video fills the width as a player does.
   engine::Rect area = v.screen;
+  v.closeButton = CloseButtonRect();
+  const engine::Rect safe = SafeArea();
   if (v.fullScreen == FullScreen::Interstitial) {
     const float side = kCardMarginDp * Density();
-    const float top = (kCloseMarginDp * 2.0f + kCloseSizeDp) * Density();
-    area = {side, side, std::max(W - 2.0f * side, 1.0f), std::max(H - side - top, 1.0f)};
+    const float top = safe.yMax() - v.closeButton.y + kCloseMarginDp * Density();
+    area = {safe.x + side, safe.y + side, std::max(safe.width - 2.0f * side, 1.0f),
+            std::max(safe.height - side - top, 1.0f)};
   }
   v.creativeRect = Fit(area, ad->creative.get());
-  v.closeButton = CloseButtonRect();
   v.closeButtonVisible = now >= ad->closeAvailableAt;
   v.closeCountdown = static_cast<float>(std::max(0.0, ad->closeAvailableAt - now));
   if (v.fullScreen == FullScreen::RewardedVideo) {
-    v.progressBar = {0.0f, 0.0f, W, kProgressHeightDp * Density()};
+    v.progressBar = {0.0f, safe.y, W, kProgressHeightDp * Density()};
     v.rewardEarned = ad->videoComplete;
     double p = ad->videoLength > 0.0 ? (now - ad->shownAt) / ad->videoLength : 1.0;
     v.progress = ad->videoComplete ? 1.0f : static_cast<float>(std::clamp(p, 0.0, 1.0));

@@ -62,6 +62,8 @@ class AdOverlay {
   static float Density();
   static engine::Rect BannerRect(AdSize size, AdPosition position);
   static engine::Rect CloseButtonRect();
+  // The part of the screen clear of a notch and a home indicator (engine::Screen::safeInsets).
+  static engine::Rect SafeArea();
 
   // Main thread: suspends the game and reports it paused while a full-screen
   // ad is up, and undoes both when it has gone. Between frames it acts at

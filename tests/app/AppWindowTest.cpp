@@ -1,6 +1,7 @@
 // The app in a real window (under Xvfb): frames are drawn and a screenshot
 // of them is written; the game's first scene covers the shell's clear colour.
 #include "app/App.h"
+#include "scenes/UiKit.h"
 #include "tests/support/EngineTest.h"
 
 #include "engine/core/Engine.h"
@@ -237,7 +238,8 @@ TEST_F(AppWindow, TheStartScreenShowsTheSoundAndMusicSwitches) {
   // Reference pixels (1080 x 1920) are halved in the 540 x 960 window.
   auto at = [&](float x, float y) { return pixels + (static_cast<size_t>(y * 0.5f) * w + static_cast<size_t>(x * 0.5f)) * 4; };
   auto reddish = [](const stbi_uc* p) { return p[0] > 180 && p[1] < 140 && p[2] < 140; };
-  const float left = 36.0f, size = 130.0f, step = 150.0f;
+  // The switches' column down the left edge (scenes/HudLayout).
+  const float left = uikit::kEdge, size = uikit::kRoundButton, step = uikit::kRoundButton + 20.0f;
   for (int slot = 0; slot < 3; ++slot) {
     SCOPED_TRACE(slot);
     const float top = 50.0f + step * static_cast<float>(slot);

@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -31,7 +35,8 @@ int EnvInt(const char* name, int fallback) {
 
 // Every key the game writes.
 std::set<std::string> GameKeys() {
-  std::set<std::string> keys = {"PLAYER_CURLEVEL", "PLAYER_COIN", "CURRENT_PLAYER_SKIN_INDEX", "DRAG_HINT_WALLS"};
+  std::set<std::string> keys = {"PLAYER_CURLEVEL", "PLAYER_COIN", "CURRENT_PLAYER_SKIN_INDEX", "DRAG_HINT_WALLS",
+                                 "PENDING_PAYOUT"};
   for (int i = 0; i < 12; ++i) keys.insert("PLAYER_SKIN_" + std::to_string(i));
   return keys;
 }
@@ -173,6 +178,58 @@ TEST(Crash, KilledAfterAVideoRewardTheRewardIsSaved) {
   ASSERT_EQ(read.status, ReadResult::Status::Ok) << read.reason;
   ASSERT_EQ(read.values.at("PLAYER_CURLEVEL"), level) << "the next level ended before the kill; nothing was shown";
   EXPECT_GE(read.values.at("PLAYER_COIN"), coins) << "the coins paid for the video were lost";
+}
+
+// A purchase's payment and its skin reach the disk in one write. The game
+// runs far faster than real time, so the test hears each write as it lands
+// (inotify) and kills the game the instant one shows the coins taken: long
+// before the frame's hop (1.2-2.4 s of game time) ends. Neither that write
+// nor what the kill left may show the coins gone without the skin.
+TEST(Crash, KilledDuringAPurchaseTheCoinsAndTheSkinStayTogether) {
+  TempFolder root("purchase");
+  const fs::path data = root.path() / "data";
+  const fs::path prefs = data / "prefs.json";
+  fs::create_directories(data);
+  const int startCoins = 561;
+  WriteFile(prefs, R"({"PLAYER_CURLEVEL": 2, "PLAYER_COIN": 561})");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, data.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  pid_t pid = StartGame({"--headless", "--autoplay=best", "--frames", "10000000", "--seed", "3", "--data-dir",
+                         data.string()},
+                        root.path() / "child");
+  auto coinsOf = [](const ReadResult& r) { return r.values.contains("PLAYER_COIN") ? r.values.at("PLAYER_COIN") : 0; };
+  auto skinsOf = [](const ReadResult& r) {
+    int owned = 0;
+    for (int i = 1; i < 12; ++i) {
+      auto it = r.values.find("PLAYER_SKIN_" + std::to_string(i));
+      owned += it != r.values.end() && it->second == 1;
+    }
+    return owned;
+  };
+  std::optional<ReadResult> spent;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!spent && std::chrono::steady_clock::now() < limit && waitpid(pid, nullptr, WNOHANG) == 0) {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 50) <= 0) continue;
+    char events[4096];
+    while (read(watch, events, sizeof events) > 0) {
+    }
+    ReadResult seen = engine::prefs_file::Read(prefs);
+    if (seen.status == ReadResult::Status::Ok && coinsOf(seen) < startCoins) {
+      ::kill(pid, SIGKILL);
+      spent = seen;
+    }
+  }
+  ::kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(watch);
+  ASSERT_TRUE(spent.has_value()) << "no purchase within two minutes: " << ReadFile(root.path() / "child" / "stderr");
+  EXPECT_EQ(coinsOf(*spent), startCoins - 500);
+  EXPECT_EQ(skinsOf(*spent), 1) << "the write that took the coins holds no skin";
+  ReadResult left = engine::prefs_file::Read(prefs);
+  ASSERT_EQ(left.status, ReadResult::Status::Ok) << left.reason;
+  EXPECT_EQ(coinsOf(left) + 500 * skinsOf(left), startCoins) << "the kill left coins and skins that do not add up";
 }
 
 }  // namespace

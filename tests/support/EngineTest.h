@@ -22,6 +22,7 @@ class EngineTest : public ::testing::Test {
     engine::Engine::Instance().Reset();
     engine::Screen::width = 1080;
     engine::Screen::height = 1920;
+    engine::Screen::safeInsets = {};
   }
   // A fresh engine with one live scene.
   static void FreshScene(const char* name = "test") {

@@ -231,6 +231,28 @@ async function main() {
 
     await page.close();
 
+    // ---- a notched phone: the game keeps its HUD below the notch ----
+    // 412 x 915 with a 48 px notch and a 34 px home indicator, as the
+    // browser reports them through env(safe-area-inset-*).
+    page = await newPage();
+    const tall = { width: 412, height: 915 };
+    await page.setViewport({ ...phone.viewport, ...tall });
+    const notchCdp = await page.target().createCDPSession();
+    await notchCdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 48, bottom: 34, left: 0, right: 0 } });
+    await page.goto(base + "index.html");
+    check("the notched phone's start screen comes up", await waitStatus(page, 's => s.panel === "StartPanel"', 90000, "the start screen"));
+    const insets = (await status(page)).insets || [];
+    check("the game takes the page's safe-area insets", Math.abs(insets[0] - 48) < 0.5 && Math.abs(insets[2] - 34) < 0.5,
+          JSON.stringify(insets));
+    await screenshotSpread(page, "start-notch-412x915");
+    await touch(notchCdp, "touchStart", [{ x: tall.width / 2, y: tall.height * 0.6, id: 1 }]);
+    await touch(notchCdp, "touchEnd", []);
+    check("the run starts on the notched phone", await waitStatus(page, "s => s.started && s.hudTop !== undefined", 15000, "the HUD"));
+    const hudTop = (await status(page)).hudTop;
+    check("the HUD sits below the top inset", hudTop >= 48 && hudTop < 48 + 40, `${hudTop} CSS px from the top`);
+    await screenshotSpread(page, "hud-notch-412x915");
+    await page.close();
+
     // ---- phone life: a page hidden mid-run comes back to a run that waits ----
     page = await newPage();
     await page.goto(base + "index.html");
@@ -263,6 +285,12 @@ async function main() {
     await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
     await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true });
     check("a turned phone mid-run waits on the pause panel", await waitStatus(page, 's => s.panel === "PausePanel"', 5000, "the pause panel"));
+    await page.keyboard.press("Escape");
+    await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
+    // Held sideways the phone had the turn card up; upright again is a turn too.
+    await page.setViewport(phone.viewport);
+    check("turned upright again, the run waits on the pause panel",
+          await waitStatus(page, 's => !s.paused && s.panel === "PausePanel"', 5000, "the pause panel"));
     await page.keyboard.press("Escape");
     await waitStatus(page, 's => s.panel === "MainPanel"', 5000, "the resumed run");
     await page.evaluate(() => { window.mrLose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context"); window.mrLose.loseContext(); });
@@ -348,14 +376,77 @@ async function main() {
     const blocked = await page.evaluate(() => document.getElementById("notice").textContent);
     check("the player is told progress will not be kept", /Progress will not be kept/.test(blocked), blocked);
     check("it is said once", logs.slice(before).filter((l) => /progress will not be kept/i.test(l)).length === 1);
-    await page.emulate({ ...phone, viewport: { ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true } });
-    await sleep(1000);
-    const wide = await screenshotSpread(page, "start-landscape");
-    // The portrait game between two bars of the clear colour (26, 28, 36), as in a wide desktop window.
-    const bars = wide.top[0] === 16 && wide.top[1] === 16 && wide.top[2] === 32;
-    check("a landscape screen shows the portrait game between two bars", wide.colours >= 12 && bars && wide.topShare < 0.85,
-          JSON.stringify(wide));
     await page.close();
+
+    // ---- sideways: a phone is asked to turn, a tablet or a desktop keeps the letterbox ----
+    const cardShown = (p) => p.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+    // The portrait game between two bars of the clear colour (26, 28, 36), as in a wide desktop window.
+    const barred = (spread) => spread.colours >= 12 && spread.topShare < 0.85 &&
+                               spread.top[0] === 16 && spread.top[1] === 16 && spread.top[2] === 32;
+    page = await newPage();
+    await page.goto(base + "index.html");
+    await waitStatus(page, 's => s.panel === "StartPanel" && !!s.shape', 60000, "the start screen");
+    const pcdp = await page.target().createCDPSession();
+    await touch(pcdp, "touchStart", [{ x: vp.width / 2, y: vp.height * 0.45, id: 1 }]);
+    await touch(pcdp, "touchEnd", []);
+    check("a run is under way before the phone turns", await waitStatus(page, "s => s.started", 15000, "the run to start"));
+    // A finger held on a flat body while the screen's height changes (the
+    // address bar coming and going): the body keeps its shape.
+    const y0 = vp.height * 0.5;
+    await touch(pcdp, "touchStart", [{ x: vp.width / 2, y: y0, id: 3 }]);
+    for (let i = 1; i <= 4; i++) await touch(pcdp, "touchMove", [{ x: vp.width / 2, y: y0 + (vp.height * 0.15 * i) / 4, id: 3 }]);
+    if (await waitStatus(page, "s => s.shape && s.shape.y < 0.8", 5000, "a flat body")) {
+      const flat = (await status(page)).shape;
+      const shapes = [];
+      for (const height of [700, 844, 980, 844]) {
+        await page.setViewport({ ...vp, height });
+        await sleep(300);
+        shapes.push((await status(page)).shape);
+      }
+      check("a held drag keeps its shape through changes of the screen's height",
+            shapes.every((sh) => Math.abs(sh.y - flat.y) < 0.01 && Math.abs(sh.x - flat.x) < 0.01),
+            `${JSON.stringify(flat)} -> ${JSON.stringify(shapes)}`);
+    } else {
+      check("a held drag keeps its shape through changes of the screen's height", false, "the drag made no flat body");
+    }
+    await touch(pcdp, "touchEnd", []);
+    const sideways = { ...phone, viewport: { width: 915, height: 412, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true } };
+    await page.emulate(sideways);
+    check("a phone held sideways pauses the game", await waitStatus(page, "s => s.paused", 5000, "the pause"));
+    check("and shows the turn card over it", await cardShown(page));
+    const heldAt = await status(page);
+    await sleep(1500);
+    const stillHeld = await status(page);
+    check("the run stands still under the card", stillHeld.frame > heldAt.frame && stillHeld.level === heldAt.level &&
+          JSON.stringify(stillHeld.shape) === JSON.stringify(heldAt.shape) && stillHeld.paused,
+          `${JSON.stringify(heldAt)} -> ${JSON.stringify(stillHeld)}`);
+    await screenshotSpread(page, "turn-card-landscape-phone");
+    // Over the whole screen, so no tap reaches the game beneath it.
+    const covered = await page.evaluate(() => {
+      const turn = document.getElementById("turn");
+      return [[0.02, 0.02], [0.5, 0.5], [0.98, 0.98], [0.1, 0.9]].every(([fx, fy]) =>
+        turn.contains(document.elementFromPoint(innerWidth * fx, innerHeight * fy)));
+    });
+    check("the card lies over the whole screen", covered);
+    await page.emulate(phone);
+    check("turned upright, the card goes and the run waits on its pause panel",
+          await waitStatus(page, 's => !s.paused && s.panel === "PausePanel"', 5000, "the pause panel") && !(await cardShown(page)));
+    await page.close();
+    for (const [name, device] of [
+      ["a tablet held sideways", { viewport: { width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true }, userAgent: phone.userAgent }],
+      ["a wide desktop window", { viewport: { width: 915, height: 412, deviceScaleFactor: 1, isMobile: false, hasTouch: false, isLandscape: true }, userAgent: "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36" }],
+    ]) {
+      page = await browser.newPage();
+      page.on("console", (m) => logs.push(m.text()));
+      await page.emulate(device);
+      await page.goto(base + "index.html");
+      await waitStatus(page, 's => s.panel === "StartPanel" && !!s.shape', 60000, "the start screen");
+      await sleep(1000);
+      const wide = await screenshotSpread(page, "start-" + name.replace(/ /g, "-"));
+      check(`${name} shows the portrait game between two bars, with no card`,
+            barred(wide) && !(await cardShown(page)) && !(await status(page)).paused, JSON.stringify(wide));
+      await page.close();
+    }
   } finally {
     await browser.close();
     server.close();

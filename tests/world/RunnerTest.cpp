@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "game/ReferenceScreen.h"
 #include "scenes/TrackTemplates.h"
 #include "track/RewardLevel.h"
 #include "world/Coin.h"
@@ -434,6 +435,59 @@ TEST_F(ControllerTest, DragsShapeTheBodyByOneHundredthPerReferencePixel) {
     EXPECT_TRUE(p->duangTween);  // let go: it wobbles back
     Seconds(0.4f);
     ExpectScale(p->transform(), 1.0f, 1.0f);
+  }
+}
+
+// A change of the screen's size under a held finger (a rotation, a phone's
+// address bar coming or going) leaves the body's shape alone, whether the
+// shell reports the finger anew on the new screen or not until it moves;
+// the finger's motion after it shapes the body on the new screen's measure.
+TEST_F(ControllerTest, AHeldDragKeepsItsShapeThroughAChangeOfScreenSize) {
+  struct Case {
+    const char* name;
+    int width, height;  // the screen after the change, from 540 x 960
+    bool reportedAnew;  // the shell reports the still finger on the new screen
+  } cases[] = {
+      {"Shorter", 540, 700, false}, {"Shorter", 540, 700, true},   {"Taller", 540, 1200, false},
+      {"Taller", 540, 1200, true},  {"Rotated", 304, 540, false}, {"Rotated", 304, 540, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << (c.reportedAnew ? ", reported anew" : ", not reported"));
+    Screen::width = 540;
+    Screen::height = 960;
+    Player* p = Spawn();
+    gc->hasStart = true;
+    gc->canControl = true;
+    Press(400.0f);
+    Frames(1);
+    Move(380.0f);  // 20 of 960 pixels down: 40 reference pixels, flat
+    Frames(1);
+    ASSERT_NEAR(p->transform()->localScale().y, 0.6f, 1e-3f);
+    Screen::width = c.width;
+    Screen::height = c.height;
+    Frames(1);
+    EXPECT_NEAR(p->transform()->localScale().y, 0.6f, 1e-3f) << "the change itself";
+    // The finger stays where it was, as far from the top as before.
+    const float still = static_cast<float>(c.height) - (960.0f - 380.0f);
+    if (c.reportedAnew) {
+      Move(still);
+      Frames(1);
+      EXPECT_NEAR(p->transform()->localScale().y, 0.6f, 1e-3f) << "the still finger's new report";
+    }
+    Frames(2);
+    EXPECT_NEAR(p->transform()->localScale().y, 0.6f, 1e-3f);
+    const float unit = kReferenceHeight / static_cast<float>(c.height) * PlayerCtrl::kShiftPerPixel;
+    Move(still + 10.0f);
+    Frames(1);
+    // Unreported, the first report after the change is where the drag starts anew.
+    const float first = c.reportedAnew ? 10.0f * unit : 0.0f;
+    EXPECT_NEAR(p->transform()->localScale().y, 0.6f + first, 1e-3f) << "then the finger shapes it";
+    Move(still + 15.0f);
+    Frames(1);
+    EXPECT_NEAR(p->transform()->localScale().y, 0.6f + first + 5.0f * unit, 1e-3f) << "and goes on doing so";
+    Release(still + 15.0f);
+    Frames(1);
+    Seconds(0.4f);
   }
 }
 

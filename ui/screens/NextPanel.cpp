@@ -53,6 +53,8 @@ void NextPanel::OnEnable() {
   PlayerData* data = PlayerData::GetInstance();
   chaseItemCoinNum = data->CurChaseItemIndex() < kSetSize ? kBonus : kFullSetBonus;
   if (Text* t = text_CurLevelCoin.get()) t->SetText(std::to_string(chaseItemCoinNum));
+  // Kept in the frame the level number was saved: a game left here banks it.
+  data->KeepPendingPayout(chaseItemCoinNum);
   UpdateChaseItemImages();
   UpdateDiamondsLayOut();
   ShowButtons();
@@ -168,8 +170,7 @@ void NextPanel::CoinGet(int coinGetNum) {
     Vector3 from = btn_Claim ? btn_Claim->transform()->position() : transform()->position();
     fx->ShowCoinGetEffect(coinGetNum, from);
   }
-  PlayerData* data = PlayerData::GetInstance();
-  data->AddCoin(coinGetNum);
+  PlayerData::GetInstance()->PayOutLevel(coinGetNum);
   StartRoutine(NextLevel());
 }
 

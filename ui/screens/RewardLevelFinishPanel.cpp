@@ -31,7 +31,11 @@ void RewardLevelFinishPanel::Awake() {
 void RewardLevelFinishPanel::OnEnable() {
   paid_ = false;
   leaving_ = false;
-  if (Text* t = text_Coin.get()) t->SetText(std::to_string(PlayerData::GetInstance()->CurLevelCoin));
+  PlayerData* data = PlayerData::GetInstance();
+  if (Text* t = text_Coin.get()) t->SetText(std::to_string(data->CurLevelCoin));
+  // Kept in the frame the level number was saved: a game left here banks it
+  // (a reward level cannot be played again).
+  data->KeepPendingPayout(data->CurLevelCoin);
   StartRoutine(ShowButtons());
 }
 
@@ -75,7 +79,7 @@ void RewardLevelFinishPanel::CoinGet(int coinMultiple) {
   screens::SetShown(btn_Skip.get(), false);
   PlayerData* data = PlayerData::GetInstance();
   const int amount = coinMultiple * data->CurLevelCoin;
-  data->AddCoin(amount);
+  data->PayOutLevel(amount);
   if (Text* t = text_Coin.get()) t->SetText(std::to_string(amount));  // five times over after a video
   GameEvents::RewardLevelBanked.Invoke(amount);
   if (EffectManager* fx = EffectManager::Instance.get()) {

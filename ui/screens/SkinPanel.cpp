@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/hud/BackKey.h"
 
 using namespace engine;
@@ -27,6 +28,7 @@ constexpr float kPopGap = 0.05f;
 
 namespace {
 constexpr float kUnaffordableAlpha = 0.45f;
+const Color kShortColour = Color::FromBytes(214, 48, 49);
 
 // Whether a tap at the button's centre would reach it: nothing lies over it.
 bool IsTopmost(const Button* button) {
@@ -90,6 +92,10 @@ void SkinPanel::Init() {
   BindClick(btn_Unlock500Skin.get(), this, &SkinPanel::OnClickBtnUnlock500Skin);
   BindClick(btn_Unlock1000Skin.get(), this, &SkinPanel::OnClickBtnUnlock1000Skin);
   for (const auto& b : btns_GetCoin) BindClick(b.get(), this, &SkinPanel::OnClickBtnGetCoin);
+  if (Text* t = hintText.get()) {
+    hint_ = t->text();
+    hintColour_ = t->color();
+  }
 }
 
 void SkinPanel::OnEnable() {
@@ -109,6 +115,9 @@ void SkinPanel::OnEnable() {
 }
 
 void SkinPanel::OnDisable() {
+  // Its routine stops with the shop; the next showing starts from the hint.
+  missingRoutine_ = 0;
+  RestoreHint();
   // Hidden some other way than the close button: the purchase still completes.
   if (unlockWinner_) FinishUnlock();
   ads::Withdraw(MoPubAdUnit::RewardedVideoAdUnits);
@@ -154,7 +163,7 @@ Routine SkinPanel::ShowItem() {
 }
 
 void SkinPanel::OnClickBtnClose() {
-  // Coins are already taken for a purchase under way: it completes now.
+  // A purchase under way is already bought: it shows at once.
   if (unlockWinner_) FinishUnlock();
   Handle<GameObject> self(gameObject());
   Tweens::Kill(transform());
@@ -175,18 +184,49 @@ void SkinPanel::Purchase(int price, int startIndex, int endIndex) {
   PlayerData* data = PlayerData::GetInstance();
   Button* button = price == kRarePrice ? btn_Unlock1000Skin.get() : btn_Unlock500Skin.get();
   if (data->Coin() < price && button != nullptr && !unlockWinner_) {
-    // Not enough coins: the price shakes its head.
-    Tweens::Kill(button->transform(), true);
-    Tweens::PunchPosition(button->transform(), Vector3(24.0f, 0.0f, 0.0f), 0.4f, 8, 0.6f);
+    ShowShortOf(button, price - data->Coin());
     return;
   }
   if (data->Coin() < price || unlockWinner_) return;
   // The frame hops over the page of the kind bought, so the player sees it.
   if (ViewScroll* pager = viewScroll.get()) pager->ShowPage(startIndex / kItemsPerPage);
   SetPurchasesUsable(false);  // until the frame has stopped
-  data->SetCoin(data->Coin() - price);
   unlockPrice_ = price;
   unlockRoutine_ = StartRoutine(UnlockRandomSkin(startIndex, endIndex));
+}
+
+void SkinPanel::ShowShortOf(Button* price, int missing) {
+  // The price shakes its head.
+  Tweens::Kill(price->transform(), true);
+  Tweens::PunchPosition(price->transform(), Vector3(24.0f, 0.0f, 0.0f), 0.4f, 8, 0.6f);
+  if (missingRoutine_ != 0) StopRoutine(missingRoutine_);
+  missingRoutine_ = StartRoutine(SayMissing(missing));
+  // A video loaded since the shop opened is offered now: it is what pays for the rest.
+  if (!ads::RewardedVideoReady()) return;
+  for (const auto& b : btns_GetCoin) {
+    Button* offer = b.get();
+    if (offer == nullptr) continue;
+    screens::SetShown(offer, true);
+    Tweens::Kill(offer->transform(), true);
+    Tweens::PunchScale(offer->transform(), Vector3(0.12f, 0.12f, 0.0f), 0.5f, 6, 0.5f);
+  }
+}
+
+Routine SkinPanel::SayMissing(int missing) {
+  if (Text* t = hintText.get()) {
+    t->SetText("Need " + std::to_string(missing) + (missing == 1 ? " more coin" : " more coins"));
+    t->SetColor(kShortColour);
+  }
+  co_await Wait(kMissingShown);
+  missingRoutine_ = 0;
+  RestoreHint();
+}
+
+void SkinPanel::RestoreHint() {
+  if (Text* t = hintText.get()) {
+    t->SetText(hint_);
+    t->SetColor(hintColour_);
+  }
 }
 
 Routine SkinPanel::UnlockRandomSkin(int startIndex, int endIndex) {
@@ -197,15 +237,19 @@ Routine SkinPanel::UnlockRandomSkin(int startIndex, int endIndex) {
     }
   }
   const int count = static_cast<int>(candidates.size());
+  // The buttons only show while a kind has a locked skin; should the cells
+  // disagree, nothing is bought.
   if (count == 0) {
-    // The buttons only show while a kind has a locked skin; should the cells
-    // disagree, the coins go back rather than vanish.
-    PlayerData* data = PlayerData::GetInstance();
-    data->AddCoin(unlockPrice_);
     FinishUnlock();
     co_return;
   }
   const int k = Random::Range(0, count);
+  // Bought now, shown when the frame stops: the hop is only a show, and a
+  // game ended during it must find the skin paid for and owned.
+  if (!PlayerData::GetInstance()->BuySkin(candidates[static_cast<size_t>(k)]->skinIndex, unlockPrice_)) {
+    FinishUnlock();
+    co_return;
+  }
   unlockWinner_ = candidates[static_cast<size_t>(k)];
   for (int lap = 0; lap < kLaps; ++lap) {
     for (const auto& candidate : candidates) {

@@ -6,11 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Color.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
 class Button;
+class Text;
 }  // namespace engine
 
 class SkinItem;
@@ -34,6 +37,10 @@ class SkinPanel : public engine::Component {
   std::vector<engine::Handle<engine::Button>> btns_GetCoin;
   // Each child is a page; a page's first child holds its cells. Common first.
   engine::Handle<engine::Transform> SkinContent;
+  // The line under the prices; a tap on one the player cannot pay says there
+  // what is missing for a while.
+  engine::Handle<engine::Text> hintText;
+  static constexpr float kMissingShown = 2.5f;
 
   void Awake() override;
   void OnEnable() override;
@@ -66,6 +73,11 @@ class SkinPanel : public engine::Component {
   engine::Routine UnlockRandomSkin(int startIndex, int endIndex);
   void Purchase(int price, int startIndex, int endIndex);
   void SetPurchasesUsable(bool usable);
+  // A price that cannot be paid: it shakes, the hint says what is missing,
+  // and the coin video is offered when one is loaded.
+  void ShowShortOf(engine::Button* price, int missing);
+  engine::Routine SayMissing(int missing);
+  void RestoreHint();
   // Ends a purchase: unlocks the winner, frees the buttons, re-checks them.
   void FinishUnlock();
 
@@ -73,9 +85,13 @@ class SkinPanel : public engine::Component {
   engine::Handle<ViewScroll> viewScroll;
   engine::Handle<SkinItem> curSkinItem;
 
-  // The purchase under way: its winner (coins already taken) and its routine.
+  // The purchase under way: its winner (already bought and saved; the frame
+  // still hops towards it) and its routine.
   engine::Handle<SkinItem> unlockWinner_;
   int unlockRoutine_ = 0;
   int unlockPrice_ = 0;
+  int missingRoutine_ = 0;
+  std::string hint_;  // the hint's own line, said again after the missing coins
+  engine::Color hintColour_;
   bool initialised_ = false;
 };

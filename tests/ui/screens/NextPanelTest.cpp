@@ -6,6 +6,8 @@
 #include "world/ChaseItem.h"
 #include "world/ChaseItemManager.h"
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 using namespace engine;
@@ -280,6 +282,121 @@ TEST_F(ScreensTest, RewardLevelSkipAfterTwoSecondsThenALateRewardPaysNothing) {
 }  // namespace
 
 namespace {
+
+// A game left on a pay-out screen (quit, killed, ended by the phone) at each
+// moment of it, as a kill leaves the save: the level number was saved as the
+// screen opened, and what the screen pays by its plain claim is either paid
+// or kept with it, so the next start banks it. Never both.
+enum class Leave { Opened, InterstitialUp, Offer, VideoUp, VideoUpInBackground, Claimed, Fivefold, Leaving, NextLevelBegun };
+
+struct LeftCase {
+  const char* name;
+  bool rewardLevel;
+  Leave when;
+  int paid;  // what the screen had paid by then
+};
+
+class LeftPayoutTest : public ScreensTest, public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(LeftPayoutTest, WhatTheScreenPaysIsNeverLostNorPaidTwice) {
+  const LeftCase& c = GetParam();
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "payout-moment-prefs.json";
+  const int level = c.rewardLevel ? 6 : 5;
+  const int plain = c.rewardLevel ? 37 : NextPanel::kBonus;
+  SaveTo(file);
+  StartScene(level, 100);
+  if (c.rewardLevel) PlayerData::GetInstance()->CurLevelCoin = 37;
+  const bool video = c.when == Leave::VideoUp || c.when == Leave::VideoUpInBackground || c.when == Leave::Fivefold;
+  // With ads loaded, the level's end brings up its interstitial first.
+  if (video || c.when == Leave::InterstitialUp) LoadAllAds();
+  gc->LevelFinish();
+  Frames(1);
+  auto& net = sdk::LocalAdNetwork::Instance();
+  if (video || c.when == Leave::InterstitialUp) {
+    ASSERT_TRUE(net.FullScreen().has_value()) << "no interstitial";
+  }
+  if (video) {
+    net.AdvanceTime(net.FullScreen()->closeAvailableAt - net.FullScreen()->shownAt);  // its close button comes up
+    ASSERT_TRUE(net.CloseFullScreen());
+    net.AdvanceTime(0.0);
+    Frames(3);
+  }
+  const char* panel = c.rewardLevel ? "RewardLevelFinishPanel" : "NextPanel";
+  ASSERT_TRUE(Shown(panel));
+  Button* claim = c.rewardLevel ? PanelComponent<RewardLevelFinishPanel>(panel)->btn_Claim.get()
+                                : PanelComponent<NextPanel>(panel)->btn_Claim.get();
+  Button* fivefold = c.rewardLevel ? PanelComponent<RewardLevelFinishPanel>(panel)->btn_ClaimQuituple.get()
+                                   : PanelComponent<NextPanel>(panel)->btn_ClaimQuintuple.get();
+  bool background = false;
+  switch (c.when) {
+    case Leave::Opened:
+    case Leave::InterstitialUp: break;
+    case Leave::Offer: Run(1.0f); break;
+    case Leave::VideoUpInBackground: background = true; [[fallthrough]];
+    case Leave::VideoUp:
+      Tap(fivefold);
+      Frames(2);
+      ASSERT_TRUE(sdk::LocalAdNetwork::Instance().FullScreen().has_value());
+      break;
+    case Leave::Fivefold:
+      Tap(fivefold);
+      Frames(2);
+      WatchVideo();
+      break;
+    case Leave::Claimed: Tap(claim); break;
+    case Leave::Leaving:
+      Tap(claim);
+      Run(1.0f);
+      ASSERT_TRUE(Shown(panel));
+      break;
+    case Leave::NextLevelBegun:
+      Tap(claim);
+      Run(2.0f);
+      ASSERT_TRUE(Shown("StartPanel"));
+      break;
+  }
+  ASSERT_EQ(Coins(), 100 + c.paid);
+  if (background) Engine::Instance().SetApplicationPaused(true);
+  const std::map<std::string, int> saved = OnDiskNow(file);
+  if (background) Engine::Instance().SetApplicationPaused(false);
+
+  EXPECT_EQ(Saved(saved, "PLAYER_CURLEVEL"), level + 1) << "the level number is saved as the screen opens";
+  EXPECT_EQ(Saved(saved, "PLAYER_COIN"), 100 + c.paid);
+  EXPECT_EQ(Saved(saved, "PENDING_PAYOUT"), c.paid > 0 ? 0 : plain);
+
+  // The next game banks what was not paid, once.
+  StartAgainFrom(saved, file);
+  const int total = 100 + (c.paid > 0 ? c.paid : plain);
+  EXPECT_EQ(Coins(), total);
+  EXPECT_EQ(PlayerData::GetInstance()->CurLevel, level + 1);
+  Frames(1);
+  const std::map<std::string, int> after = OnDiskNow(file);
+  EXPECT_EQ(Saved(after, "PLAYER_COIN"), total);
+  EXPECT_EQ(Saved(after, "PENDING_PAYOUT"), 0) << "banked, it is not banked again";
+  StartAgainFrom(after, file);
+  EXPECT_EQ(Coins(), total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LeftPayoutTest,
+    ::testing::Values(LeftCase{"Opened", false, Leave::Opened, 0},
+                      LeftCase{"InterstitialUp", false, Leave::InterstitialUp, 0},
+                      LeftCase{"Offer", false, Leave::Offer, 0},
+                      LeftCase{"VideoUp", false, Leave::VideoUp, 0},
+                      LeftCase{"VideoUpInBackground", false, Leave::VideoUpInBackground, 0},
+                      LeftCase{"Claimed", false, Leave::Claimed, 35},
+                      LeftCase{"Fivefold", false, Leave::Fivefold, 175},
+                      LeftCase{"Leaving", false, Leave::Leaving, 35},
+                      LeftCase{"NextLevelBegun", false, Leave::NextLevelBegun, 35},
+                      LeftCase{"RewardLevelOpened", true, Leave::Opened, 0},
+                      LeftCase{"RewardLevelInterstitialUp", true, Leave::InterstitialUp, 0},
+                      LeftCase{"RewardLevelOffer", true, Leave::Offer, 0},
+                      LeftCase{"RewardLevelVideoUp", true, Leave::VideoUp, 0},
+                      LeftCase{"RewardLevelVideoUpInBackground", true, Leave::VideoUpInBackground, 0},
+                      LeftCase{"RewardLevelClaimed", true, Leave::Claimed, 37},
+                      LeftCase{"RewardLevelFivefold", true, Leave::Fivefold, 185},
+                      LeftCase{"RewardLevelLeaving", true, Leave::Leaving, 37}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The interstitial asked for at a reward level's end belongs to its screen:
 // one that loads only in the next level's run does not open over it.

@@ -4,6 +4,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/DesktopShell.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -466,7 +467,7 @@ TEST_P(TopPrizeLayoutTest, TheWonPrizeLeavesItsCaptionAndHighlightInSight) {
   ASSERT_TRUE(Visible(panel->playerLayOutHightLight.get()));
   ASSERT_NEAR(panel->topPrizeCopy()->transform()->localScale().x, PrizeMachinePanel::kTopPrizeScale, 1e-3f);
 
-  const float unit = static_cast<float>(Screen::height) / 1920.0f;  // screen pixels per canvas unit
+  const float unit = canvas->GetComponent<Canvas>()->scaleFactor();  // screen pixels per canvas unit
   const Rect box = ScreenRectOf(panel->topPrize.get());
   const Rect caption = ScreenRectOf(panel->topPrize->transform()->Find("Caption")->gameObject());
   const Rect light = ScreenRectOf(panel->playerLayOutHightLight.get());
@@ -484,7 +485,8 @@ TEST_P(TopPrizeLayoutTest, TheWonPrizeLeavesItsCaptionAndHighlightInSight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TopPrizeLayoutTest,
-                         ::testing::Values(std::pair{540, 960}, std::pair{1280, 720}),
+                         ::testing::Values(std::pair{540, 960}, std::pair{1280, 720}, std::pair{360, 640},
+                                           std::pair{412, 915}, std::pair{390, 844}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

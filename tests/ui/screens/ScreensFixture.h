@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PrefsFile.h"
 #include "engine/ui/Graphic.h"
 #include "game/UIManager.h"
 #include "ui/screens/NextPanel.h"
@@ -17,7 +18,11 @@
 #include "ui/screens/SkinPanel.h"
 #include "ui/screens/ViewScroll.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,11 @@ class ScreensTest : public GameSceneTest {
     data->CurLevel = level;
     data->SetCoin(coins);
     for (int skin : unlocked) data->UnlockedSkinIndexs[static_cast<size_t>(skin)] = 1;
+    LoadGameScene();
+  }
+
+  // The game scene on the player data as it is (read from the save).
+  void LoadGameScene() {
     engine::SceneManager::CreateScene("boot");
     GameNet::Create();  // lives on into the game scene, as after the splash
     Frames(1);
@@ -53,6 +63,39 @@ class ScreensTest : public GameSceneTest {
     gc = GameController::Instance.get();
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(Panel("StartPanel")->activeSelf());
+  }
+
+  // ---- a save in a real file, and a game that ends without a word ----
+
+  // The save goes to `file` as in the game (starting from `start`, else
+  // empty): each frame's change is handed to the writer at the frame's end,
+  // on a clock that never holds one back.
+  static void SaveTo(const std::filesystem::path& file, const std::map<std::string, int>* start = nullptr) {
+    GameSceneTest::ResetGameState();
+    std::filesystem::remove(file);
+    if (start != nullptr) std::ofstream(file) << engine::prefs_file::Serialize(*start);
+    engine::PlayerPrefs::Open(file);
+    engine::PlayerPrefs::BindToEngine();
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    engine::PlayerPrefs::store()->SetClock([now] { return *now += std::chrono::seconds(1); });
+  }
+  // What a game killed now leaves on disk: the writes handed over so far.
+  static std::map<std::string, int> OnDiskNow(const std::filesystem::path& file) {
+    engine::PlayerPrefs::WaitForWriter();
+    engine::prefs_file::ReadResult read = engine::prefs_file::Read(file);
+    EXPECT_EQ(read.status, engine::prefs_file::ReadResult::Status::Ok) << read.reason;
+    return read.values;
+  }
+  // The next game, started on `saved`: the scene comes up on what it reads.
+  void StartAgainFrom(const std::map<std::string, int>& saved, const std::filesystem::path& file) {
+    TearDown();
+    SetUp();
+    SaveTo(file, &saved);
+    LoadGameScene();
+  }
+  static int Saved(const std::map<std::string, int>& saved, const std::string& key) {
+    auto it = saved.find(key);
+    return it == saved.end() ? 0 : it->second;
   }
 
   // What the controller does at a level's end, past its bookkeeping.

@@ -3,8 +3,11 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "ui/screens/ViewScroll.h"
 
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -266,6 +269,61 @@ TEST_F(ShopTest, ClosingDuringAPurchaseFinishesItFirst) {
   EXPECT_FALSE(Cell(won)->lockedMaskObject()->activeSelf());
 }
 
+// A game that ends at any moment between a purchase's tap and the end of the
+// frame's hop (killed, or sent to the background and then killed) keeps
+// both the payment and the skin, or neither: never the coins gone and no skin.
+struct PurchaseMoment {
+  const char* name;
+  float after;      // seconds after the tap's frame
+  bool background;  // the app goes to the background first (it saves)
+};
+
+class PurchaseMomentTest : public ShopTest, public ::testing::WithParamInterface<PurchaseMoment> {};
+
+TEST_P(PurchaseMomentTest, AKilledGameKeepsThePaymentAndTheSkinTogether) {
+  const PurchaseMoment& m = GetParam();
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "shop-moment-prefs.json";
+  SaveTo(file);
+  StartScene(2, 561);
+  OpenShop();
+  Tap(shop->btn_Unlock500Skin.get());
+  ASSERT_TRUE(shop->isUnlocking());
+  Run(m.after);
+  if (m.background) Engine::Instance().SetApplicationPaused(true);
+  const bool stillHopping = shop->isUnlocking();
+  const std::map<std::string, int> saved = OnDiskNow(file);
+  if (m.background) Engine::Instance().SetApplicationPaused(false);
+
+  std::vector<int> owned;
+  for (int i = 1; i < PlayerData::maxSkinNum; ++i) {
+    if (Saved(saved, "PLAYER_SKIN_" + std::to_string(i)) == 1) owned.push_back(i);
+  }
+  EXPECT_EQ(Saved(saved, "PLAYER_COIN") + SkinPanel::kCommonPrice * static_cast<int>(owned.size()), 561)
+      << "coins and skins do not add up";
+  // The tap's frame has ended: the purchase is on disk, whole.
+  EXPECT_EQ(Saved(saved, "PLAYER_COIN"), 61);
+  ASSERT_EQ(owned.size(), 1u);
+  EXPECT_LT(owned.front(), SkinPanel::kItemsPerPage);
+  if (stillHopping) {
+    EXPECT_TRUE(Cell(owned.front())->hasLocked) << "the cell shows it only when the frame stops";
+  }
+
+  // The next game finds the skin its own.
+  StartAgainFrom(saved, file);
+  EXPECT_EQ(Coins(), 61);
+  EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(owned.front())], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PurchaseMomentTest,
+                         ::testing::Values(PurchaseMoment{"TheTapsFrame", 0.0f, false},
+                                           PurchaseMoment{"TheFirstHop", 0.1f, false},
+                                           PurchaseMoment{"MidHop", 0.7f, false},
+                                           PurchaseMoment{"TheLastHops", 1.15f, false},
+                                           PurchaseMoment{"AfterTheHop", 3.0f, false},
+                                           PurchaseMoment{"BackgroundAtTheTap", 0.0f, true},
+                                           PurchaseMoment{"BackgroundMidHop", 0.7f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The get-coins offer shows only with a video ready, asks for the 150-coin
 // reward, and the video pays it through the controller.
 TEST_F(ShopTest, GetCoinsOfferedWithAVideoReady) {
@@ -342,6 +400,44 @@ TEST_F(ShopTest, APriceThePlayerCannotPayLooksSoAndShakesWhenTapped) {
   PlayerData::GetInstance()->SetCoin(1000);
   Frames(1);
   EXPECT_FLOAT_EQ(alpha(shop->btn_Unlock1000Skin.get()), 1.0f);
+}
+
+// A tap on a price the player cannot pay says, under the prices, how many
+// coins are missing, for a while; and a coin video loaded since the shop
+// opened is offered there and then. Without one, none is offered.
+TEST_F(ShopTest, APriceThePlayerCannotPaySaysWhatIsMissingAndOffersTheVideo) {
+  StartScene(2, 60);
+  OpenShop();
+  Text* hint = shop->hintText.get();
+  ASSERT_NE(hint, nullptr);
+  const std::string line = hint->text();
+  Button* getCoin = shop->btns_GetCoin.front().get();
+  ASSERT_FALSE(Visible(getCoin));
+
+  Tap(shop->btn_Unlock500Skin.get());
+  EXPECT_EQ(hint->text(), "Need 440 more coins");
+  EXPECT_FALSE(Visible(getCoin)) << "no video is loaded";
+  Run(SkinPanel::kMissingShown + 0.1f);
+  EXPECT_EQ(hint->text(), line) << "then the hint is back";
+  Tap(shop->btn_Unlock1000Skin.get());
+  EXPECT_EQ(hint->text(), "Need 940 more coins");
+
+  LoadAllAds();
+  Tap(shop->btn_Unlock500Skin.get());
+  EXPECT_EQ(hint->text(), "Need 440 more coins");
+  EXPECT_TRUE(Visible(getCoin)) << "the video that pays for the rest is offered";
+  Tap(getCoin);
+  EXPECT_EQ(GameAd::ins->rewardType, "REWARD_GET150COIN");
+  WatchVideo();
+  EXPECT_EQ(Coins(), 210);
+
+  // Closed while it says so, the shop opens again on its own line.
+  Tap(shop->btn_Unlock500Skin.get());
+  EXPECT_EQ(hint->text(), "Need 290 more coins");
+  Tap(shop->btn_Close.get());
+  Run(0.6f);
+  OpenShop();
+  EXPECT_EQ(hint->text(), line);
 }
 
 // A purchase made while the other kind's page is shown turns to the page
