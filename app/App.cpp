@@ -30,6 +30,7 @@
 #include "world/GameAudio.h"
 
 #ifdef __EMSCRIPTEN__
+#include "engine/platform/WebFolderLock.h"
 #include "engine/platform/WebShell.h"
 #include "engine/platform/WebStorage.h"
 
@@ -150,41 +151,6 @@ void EndRun(long frames) {
   engine::Audio::Uninstall();
 }
 
-// The files the game keeps in its data folder (and the names of those it
-// writes beside the preferences): no output flag may point at one of them.
-bool IsOwnFile(const std::filesystem::path& data, const std::filesystem::path& output) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path where = fs::weakly_canonical(fs::absolute(output, ec), ec);
-  const fs::path folder = fs::weakly_canonical(fs::absolute(data, ec), ec);
-  for (const char* name : {"prefs.json", "settings.json", "analytics.jsonl", "analytics.1.jsonl", "log.txt",
-                           "log.1.txt", engine::FolderLock::kFileName}) {
-    const fs::path own = folder / name;
-    if (where == own) return true;
-    // Another name for the same file (a link).
-    std::error_code same;
-    if (fs::equivalent(output, data / name, same) && !same) return true;
-  }
-  // The preferences' temporaries and the unreadable files moved aside.
-  return where.parent_path() == folder && where.filename().string().rfind("prefs.json", 0) == 0;
-}
-
-// "" when no output flag points at the game's own files, else the line to print.
-std::string CheckOutputs(const Options& options, const std::filesystem::path& data) {
-  if (!options.report.empty() && options.report != "-" && IsOwnFile(data, options.report)) {
-    return "--report '" + options.report + "' would overwrite the game's own file in " + data.string();
-  }
-  if (!options.record.empty() && IsOwnFile(data, options.record)) {
-    return "--record '" + options.record + "' would overwrite the game's own file in " + data.string();
-  }
-  for (const ScreenshotRequest& shot : options.screenshots) {
-    if (IsOwnFile(data, shot.path)) {
-      return "--screenshot '" + shot.path + "' would overwrite the game's own file in " + data.string();
-    }
-  }
-  return "";
-}
-
 // Written straight to disk: scripts wait for this line before they signal us.
 void LogRunning(const char* where) {
   engine::Log::Info("running {}", where);
@@ -195,10 +161,13 @@ void LogRunning(const char* where) {
 // The browser: the data folder lives in browser storage, which loads
 // asynchronously, and the page's animation frames drive the loop, so the run
 // goes on after main returns; what it needs lives until the page goes.
-constexpr const char* kWebDataFolder = "/data";
+enum class WebStore { Browser, Blocked, Scratch };
 
 struct WebRun {
   Options options;
+  std::filesystem::path data;
+  WebStore store = WebStore::Scratch;
+  bool takenOver = false;
   std::unique_ptr<autoplay::Session> session;
   std::unique_ptr<engine::WebShell> shell;
 };
@@ -214,12 +183,15 @@ EM_JS(void, mr_page_clock, (double frame, double time), {
 // The page's status object (app/web/index.html and the browser test read it).
 // It goes to the page only when it changes; the frame count and the game
 // time, which change every frame, are written into it alone.
-void PublishPageStatus(const engine::WebShell& shell) {
+void PublishPageStatus(const WebRun& run) {
   static std::string published;
   nlohmann::json status = PageStatus();
-  status["storage"] = engine::WebStorage::persistent() ? "indexeddb" : "memory";
-  status["saved"] = engine::WebStorage::saved();
-  status["contextLost"] = shell.contextLost();
+  status["storage"] = run.store == WebStore::Browser   ? "indexeddb"
+                      : run.store == WebStore::Scratch ? "scratch"
+                                                       : "memory";
+  status["saved"] = run.store == WebStore::Browser && engine::WebStorage::saved();
+  status["contextLost"] = run.shell && run.shell->contextLost();
+  status["takenOver"] = run.takenOver;
   const nlohmann::json frame = status["frame"], time = status["time"];
   status.erase("frame");
   status.erase("time");
@@ -234,14 +206,18 @@ void PublishPageStatus(const engine::WebShell& shell) {
   mr_page_clock(frame.is_number() ? frame.get<double>() : 0.0, time.is_number() ? time.get<double>() : 0.0);
 }
 
-void StartWeb(WebRun& run, bool persistent) {
+void StartWeb(WebRun& run) {
   const Options& options = run.options;
-  std::filesystem::path data = options.dataDir.empty() ? kWebDataFolder : options.dataDir;
+  const std::filesystem::path& data = run.data;
   engine::Paths::SetDataFolder(data);
   engine::Log::Init((data / "log.txt").string());
-  engine::Log::Info("{} in {} ({})", VersionText(), data.string(),
-                    persistent ? "browser storage" : "memory only");
-  if (!persistent) engine::WebPage::Notice("Progress will not be kept: this browser blocks storage for this page.");
+  const char* kept = run.store == WebStore::Browser   ? "browser storage"
+                     : run.store == WebStore::Scratch ? "a scratch folder in memory: the player's save is not touched"
+                                                      : "memory only";
+  engine::Log::Info("{} in {} ({})", VersionText(), data.string(), kept);
+  if (run.store == WebStore::Blocked) {
+    engine::WebPage::Notice("Progress will not be kept: this browser blocks storage for this page.");
+  }
   Settings settings = Settings::Load(data / "settings.json");
   if (options.seed) {
     SeedRun(*options.seed);
@@ -264,10 +240,9 @@ void StartWeb(WebRun& run, bool persistent) {
   }
   StartScene(options, settings);
   run.session->Start();
-  engine::WebShell* shell = run.shell.get();
   // After every frame (the frames a lost context skips too), and when a save lands.
-  engine::BetweenFrames::AddPump([shell] { PublishPageStatus(*shell); });
-  engine::WebStorage::OnSaved([shell] { PublishPageStatus(*shell); });
+  engine::BetweenFrames::AddPump([&run] { PublishPageStatus(run); });
+  engine::WebStorage::OnSaved([&run] { PublishPageStatus(run); });
   LogRunning("in the browser");
   run.shell->Start([&run](long frames) {
     run.session->Finish(frames);
@@ -277,16 +252,92 @@ void StartWeb(WebRun& run, bool persistent) {
   });
 }
 
-int RunWeb(const Options& options) {
+// Another page takes the game over: this one saves, stops writing and only
+// then lets the folder go.
+void GiveUp(WebRun& run, std::function<void()> release) {
+  run.takenOver = true;
+  if (run.shell) run.shell->Halt();
+  engine::Audio::Update(0.0f);  // no frame comes to hush it: the paused game's sounds stop now
+  if (engine::PlayerPrefs::isOpen()) engine::PlayerPrefs::Save();
+  engine::WebStorage::Close([&run, release = std::move(release)] {
+    PublishPageStatus(run);
+    release();
+  });
+}
+
+int RunWeb(const Options& options, const std::filesystem::path& data) {
   static WebRun run;
   run.options = options;
-  std::string folder = options.dataDir.empty() ? kWebDataFolder : options.dataDir;
-  engine::WebStorage::Mount(folder, [](bool persistent) { StartWeb(run, persistent); });
+  run.data = data;
+  if (data == kWebScratchFolder) {
+    run.store = WebStore::Scratch;
+    StartWeb(run);
+    return kExitOk;
+  }
+  // Nothing of the folder is read or written before this page holds it.
+  engine::WebFolderLock::Acquire(
+      data.string(),
+      [] {
+        engine::WebStorage::Mount(run.data.string(), [](bool persistent) {
+          run.store = persistent ? WebStore::Browser : WebStore::Blocked;
+          StartWeb(run);
+        });
+      },
+      [](std::function<void()> release) { GiveUp(run, std::move(release)); });
   return kExitOk;
 }
 #endif
 
 }  // namespace
+
+namespace {
+
+// The files the game keeps in its data folder (and the names of those it
+// writes beside the preferences): no output flag may point at one of them.
+bool IsOwnFile(const std::filesystem::path& data, const std::filesystem::path& output) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path where = fs::weakly_canonical(fs::absolute(output, ec), ec);
+  const fs::path folder = fs::weakly_canonical(fs::absolute(data, ec), ec);
+  for (const char* name : {"prefs.json", "settings.json", "analytics.jsonl", "analytics.1.jsonl", "log.txt",
+                           "log.1.txt", engine::FolderLock::kFileName}) {
+    const fs::path own = folder / name;
+    if (where == own) return true;
+    // Another name for the same file (a link).
+    std::error_code same;
+    if (fs::equivalent(output, data / name, same) && !same) return true;
+  }
+  // The preferences' temporaries and the unreadable files moved aside.
+  return where.parent_path() == folder && where.filename().string().rfind("prefs.json", 0) == 0;
+}
+
+}  // namespace
+
+std::string CheckOutputs(const Options& options, const std::filesystem::path& data) {
+  if (!options.report.empty() && options.report != "-" && IsOwnFile(data, options.report)) {
+    return "--report '" + options.report + "' would overwrite the game's own file in " + data.string();
+  }
+  if (!options.record.empty() && IsOwnFile(data, options.record)) {
+    return "--record '" + options.record + "' would overwrite the game's own file in " + data.string();
+  }
+  for (const ScreenshotRequest& shot : options.screenshots) {
+    if (IsOwnFile(data, shot.path)) {
+      return "--screenshot '" + shot.path + "' would overwrite the game's own file in " + data.string();
+    }
+  }
+  return "";
+}
+
+std::filesystem::path WebDataFolder(const Options& options) {
+  if (!options.dataDir.empty()) return std::filesystem::path(options.dataDir);
+  return options.commandLine ? kWebScratchFolder : kWebPlayerFolder;
+}
+
+std::string CheckWebOutputs(const Options& options, const std::filesystem::path& data) {
+  if (std::string bad = CheckOutputs(options, data); !bad.empty()) return bad;
+  if (data != kWebPlayerFolder) return CheckOutputs(options, kWebPlayerFolder);
+  return "";
+}
 
 AdNetworkSettings ResolveAdNetwork(const Options& options, const Settings& settings) {
   AdNetworkSettings defaults;
@@ -305,12 +356,29 @@ std::filesystem::path ChooseDataFolder(const Options& options) {
 }
 
 int App::Main(int argc, const char* const* argv) {
+#ifdef __EMSCRIPTEN__
+  // A browser has no terminal: what the desktop would print before it stops
+  // goes on the page too (the flags of ?args=).
+  std::ostringstream said;
+  std::streambuf* terminal = std::cerr.rdbuf(said.rdbuf());
+#endif
+  int code = kExitOk;
   ParseResult parsed = ParseCommandLine(argc, argv);
   if (!parsed.ok()) {
     std::cerr << parsed.error << '\n';
-    return kExitUsage;
+    code = kExitUsage;
+  } else {
+    code = Run(parsed.options);
   }
-  return Run(parsed.options);
+#ifdef __EMSCRIPTEN__
+  std::cerr.rdbuf(terminal);
+  std::cerr << said.str();
+  if (code != kExitOk) {
+    std::string line = said.str().substr(0, said.str().find('\n'));
+    engine::WebPage::Failed(line.empty() ? "the game stopped with exit code " + std::to_string(code) : line);
+  }
+#endif
+  return code;
 }
 
 void SeedRun(uint32_t seed) {
@@ -442,15 +510,19 @@ int App::Run(const Options& given) {
   } removeScratch{scratch};
 
 #ifdef __EMSCRIPTEN__
-  if (!options.headless) return RunWeb(options);
-#endif
+  // The browser's folders are its own (browser storage, or memory).
+  const bool web = !options.headless;
+  std::filesystem::path data = web ? WebDataFolder(options) : ChooseDataFolder(options);
+#else
+  const bool web = false;
   std::filesystem::path data = ChooseDataFolder(options);
+#endif
   if (data.empty()) {
     std::cerr << "morph-runner: no data folder: neither XDG_DATA_HOME nor HOME is set; "
                  "use --data-dir\n";
     return kExitFailure;
   }
-  if (std::string bad = CheckOutputs(options, data); !bad.empty()) {
+  if (std::string bad = web ? CheckWebOutputs(options, data) : CheckOutputs(options, data); !bad.empty()) {
     std::cerr << "morph-runner: " << bad << '\n';
     return kExitUsage;
   }
@@ -465,6 +537,9 @@ int App::Run(const Options& given) {
     std::cerr << "morph-runner: " << bad << '\n';
     return kExitUsage;
   }
+#ifdef __EMSCRIPTEN__
+  if (web) return RunWeb(options, data);
+#endif
   // Before anything in the folder is touched: a second game here would undo
   // this one's progress.
   engine::FolderLock lock;

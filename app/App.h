@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 
 #include <filesystem>
+#include <string>
 
 namespace app {
 
@@ -21,6 +22,22 @@ AdNetworkSettings ResolveAdNetwork(const Options& options, const Settings& setti
 // --data-dir, else the platform's data folder for morph-runner; empty when
 // there is none (no XDG_DATA_HOME and no home folder).
 std::filesystem::path ChooseDataFolder(const Options& options);
+
+// "" when no output flag (--report, --record, --screenshot) points at the
+// game's own files in `data`, else the line to print.
+std::string CheckOutputs(const Options& options, const std::filesystem::path& data);
+
+// The browser's data folders: the player's own, kept in browser storage, and
+// a scratch folder in memory for a run given a command line.
+inline constexpr const char* kWebPlayerFolder = "/data";
+inline constexpr const char* kWebScratchFolder = "/scratch";
+// The folder a browser run plays in: --data-dir, else the scratch folder for a
+// run with flags (a link's ?args= never spends or overwrites the save), else
+// the player's own.
+std::filesystem::path WebDataFolder(const Options& options);
+// The desktop's checks of the outputs for a browser run in `data`, and no
+// output may land on the player's own files either, whatever folder it plays in.
+std::string CheckWebOutputs(const Options& options, const std::filesystem::path& data);
 
 // Seeds every generator a run draws from: the game's, the GUIDs' and the ad
 // network's. The same seed then gives the same run.

@@ -225,6 +225,7 @@ const std::vector<ValueFlag>& ValueFlags() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
+  o.commandLine = !args.empty();
   auto fail = [&result](const std::string& text) {
     result.error = kPrefix + text;
     return result;

@@ -50,6 +50,9 @@ struct Options {
 
   bool help = false;
   bool version = false;
+  // Not a flag: any flag was given. In the browser that is the page's ?args=,
+  // for tests and benchmarks, which keep off the player's save.
+  bool commandLine = false;
 };
 
 const char* ToString(AutoplayMode mode);

@@ -303,6 +303,14 @@ void WebShell::Frame() {
   BetweenFrames::RunPumps();
 }
 
+void WebShell::Halt() {
+  if (!running_) return;
+  running_ = false;
+  emscripten_cancel_main_loop();
+  Engine::Instance().SetApplicationPaused(true);
+  BetweenFrames::RunPumps();
+}
+
 void WebShell::OnVisibility(bool hidden) {
   hidden_ = hidden;
   // The page's frames stop while it is hidden: the next one must not count the gap.
@@ -451,7 +459,14 @@ EM_JS(void, mr_page_notice, (const char* text), {
   if (page.notice) page.notice(UTF8ToString(text)); else console.warn(UTF8ToString(text));
 });
 
+EM_JS(void, mr_page_failed, (const char* text), {
+  var page = window.morphRunner = window.morphRunner || {};
+  if (page.failed) page.failed(UTF8ToString(text)); else console.error(UTF8ToString(text));
+});
+
 void SetStatus(const std::string& json) { mr_page_status(json.c_str()); }
+
+void Failed(const std::string& text) { mr_page_failed(text.c_str()); }
 
 void Notice(const std::string& text) { mr_page_notice(text.c_str()); }
 

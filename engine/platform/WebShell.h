@@ -43,6 +43,10 @@ class WebShell {
   // One turn of the loop (the browser's animation frame calls it).
   void Frame();
 
+  // Stops for good without ending the run (another page took the game over):
+  // the game is paused, so it saves, and no more frames come.
+  void Halt();
+
   bool paused() const { return reportedPaused_; }
   bool contextLost() const { return contextLost_; }
   long frames() const { return frames_; }
@@ -94,4 +98,6 @@ namespace engine::WebPage {
 void SetStatus(const std::string& json);
 // A line of text the page shows to the player (over the canvas, until tapped).
 void Notice(const std::string& text);
+// The game did not start: the page puts this line where "Starting…" was.
+void Failed(const std::string& text);
 }  // namespace engine::WebPage

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/CommandLine.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -53,6 +55,46 @@ TEST(DataFolder, FlagBeatsXdgWhichBeatsHome) {
     EXPECT_EQ(ChooseDataFolder(options), "/var/xdg/morph-runner");
     options.dataDir = "/srv/runs/one";
     EXPECT_EQ(ChooseDataFolder(options), "/srv/runs/one");
+  }
+}
+
+// The browser's command line (?args=): where it plays, and which outputs it refuses.
+TEST(WebRun, FlagsPlayInScratchAndNeverWriteOverThePlayersFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* folder;
+    bool refused;
+  };
+  const Case cases[] = {
+      {{}, "/data", false},  // a plain visit: the player's own
+      {{"--autoplay"}, "/scratch", false},
+      {{"--seed", "7"}, "/scratch", false},
+      {{"--autoplay", "--data-dir", "/data"}, "/data", false},
+      {{"--data-dir", "/bench"}, "/bench", false},
+      {{"--report", "-"}, "/scratch", false},
+      {{"--report", "/scratch/report.json"}, "/scratch", false},
+      {{"--frames", "300", "--report", "/data/prefs.json"}, "/scratch", true},  // the player's save, from scratch
+      {{"--report", "/data/prefs.json.tmp"}, "/scratch", true},
+      {{"--report", "/data/./settings.json"}, "/scratch", true},
+      {{"--report", "/scratch/log.txt"}, "/scratch", true},  // the run's own log
+      {{"--record", "/data/analytics.jsonl"}, "/scratch", true},
+      {{"--screenshot", "5:/data/prefs.json"}, "/scratch", true},
+      {{"--data-dir", "/bench", "--report", "/data/prefs.json"}, "/bench", true},
+      {{"--data-dir", "/bench", "--report", "/bench/prefs.json"}, "/bench", true},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    ParseResult parsed = ParseCommandLine(c.args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const std::filesystem::path folder = WebDataFolder(parsed.options);
+    EXPECT_EQ(folder, c.folder);
+    const std::string bad = CheckWebOutputs(parsed.options, folder);
+    EXPECT_EQ(!bad.empty(), c.refused) << bad;
+    if (c.refused) {
+      EXPECT_NE(bad.find("would overwrite the game's own file"), std::string::npos) << bad;
+    }
   }
 }
 

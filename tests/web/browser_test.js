@@ -12,6 +12,7 @@ const os = require("os");
 const path = require("path");
 const { decodePng, colourSpread } = require("./png");
 const { startServer, launchBrowser, phone } = require("./harness");
+const { appChecks } = require("./app_checks");
 
 const site = path.resolve(process.argv[2] || "build/web/site");
 const shots = path.resolve(process.argv[3] || path.join(site, "..", "shots"));
@@ -131,7 +132,16 @@ async function touch(cdp, type, points) {
 }
 
 async function main() {
-  const server = await startServer(site);
+  // A copy of the site: the new-build check changes it as a rebuild would.
+  const served = fs.mkdtempSync(path.join(os.tmpdir(), "morph-runner-site-"));
+  fs.cpSync(site, served, { recursive: true });
+  const server = await startServer(served);
+  let serving = true;
+  const stopServer = async () => {
+    serving = false;
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+  };
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "morph-runner-chromium-"));
   const browser = await launchBrowser(profile);
@@ -303,7 +313,7 @@ async function main() {
     // ---- progress: the built-in player finishes a level; a reload keeps it ----
     page = await newPage();
     await page.evaluateOnNewDocument(phoneStubs);
-    await page.goto(base + "index.html?args=--autoplay");
+    await page.goto(base + "index.html?args=--autoplay%20--data-dir%20/data");
     check("the built-in player finishes a level", await waitStatus(page, "s => s.level >= 2", 120000, "level 2"));
     // Clean wall passes (and bridges left, walls exploded) are 30 ms pulses on the phone.
     const played = await phoneRecord(page);
@@ -447,10 +457,15 @@ async function main() {
             barred(wide) && !(await cardShown(page)) && !(await status(page)).paused, JSON.stringify(wide));
       await page.close();
     }
+
+    // ---- the phone app: installable, links, one tab, storage trouble, updates, offline ----
+    await appChecks({ browser, newPage, base, check, waitStatus, storedFiles, setHidden, logs, phone, shots, served,
+                      stopServer });
   } finally {
     await browser.close();
-    server.close();
+    if (serving) server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(served, { recursive: true, force: true });
     const errors = logs.filter((l) => /pageerror|\[error\]|Aborted/.test(l) && !/Failed to load resource/.test(l));
     if (errors.length) console.log("errors the page logged:\n  " + errors.join("\n  "));
   }

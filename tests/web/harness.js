@@ -7,7 +7,8 @@ const path = require("path");
 const puppeteer = require("puppeteer-core");
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".png": "image/png" };
+                ".data": "application/octet-stream", ".png": "image/png",
+                ".webmanifest": "application/manifest+json" };
 
 // Serves `folder` as any static host would, plus an empty page on the same
 // origin (/blank.html) from which tests reach the origin's storage.

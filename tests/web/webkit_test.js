@@ -165,7 +165,7 @@ async function main() {
     check("the page reported no error", errors.length === 0, errors.join("; "));
 
     // ---- offline after a first visit ----
-    if (fs.existsSync(path.join(site, "sw.js"))) {
+    if (fs.existsSync(path.join(site, "service-worker.js"))) {
       const controlled = await s.executeAsync(`const done = arguments[arguments.length - 1];
         if (!navigator.serviceWorker) { done("no service worker API"); return; }
         navigator.serviceWorker.ready.then(() => done("ready"), (e) => done(String(e)));
@@ -183,7 +183,7 @@ async function main() {
       }
       check("with the server gone, a reload plays from the cache", !!offline, why || undefined);
     } else {
-      skip("offline after a first visit", "the site has no service worker (sw.js)");
+      skip("offline after a first visit", "the site has no service worker (service-worker.js)");
     }
   } finally {
     await s.close();
