@@ -13,7 +13,7 @@ const fs = require("fs");
 const path = require("path");
 const { decodePng, colourSpread } = require("./png");
 const { startServer } = require("./harness");
-const { WebKitSession } = require("./webdriver");
+const { WebKitSession, WebDriverError } = require("./webdriver");
 
 const site = path.resolve(process.argv[2] || "build/web/site");
 const shots = path.resolve(process.argv[3] || path.join(site, "..", "shots"));
@@ -36,8 +36,18 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const kPortrait = { width: 412, height: 915 };
 const kLandscape = { width: 915, height: 412 };
 
+// The status comes over as JSON text: WebKitWebDriver cannot always hand back
+// an object, and a poll that lands while the page is between two documents (a
+// reload, a navigation) is answered with an error; both read as "not yet".
 async function status(s) {
-  return s.execute("return window.morphRunner ? window.morphRunner.status : null;");
+  let text;
+  try {
+    text = await s.execute("return window.morphRunner && window.morphRunner.status ? JSON.stringify(window.morphRunner.status) : null;");
+  } catch (e) {
+    if (/script result|javascript error|no such window|unknown error/i.test(String(e.message))) return null;
+    throw e;
+  }
+  return typeof text === "string" ? JSON.parse(text) : null;
 }
 // Polls the status until `test` holds (WebDriver has no wait of its own).
 async function waitStatus(s, test, timeout, what) {
@@ -128,7 +138,7 @@ async function main() {
       const flat = await waitStatus(s, (st) => st.shape && st.shape.y < 0.8 && st.shape.x > 1.2, 5000, "a flat body");
       got.flat = flat && flat.shape;
       got.lock = await s.execute("return window.morphRunner.wakeLock || null;");
-      got.alive = (await status(s)).started;
+      got.alive = !!((await status(s)) || {}).started;
       await lift(s);
       seen = got;
       if (got.alive) break;
@@ -185,6 +195,9 @@ async function main() {
     } else {
       skip("offline after a first visit", "the site has no service worker (service-worker.js)");
     }
+  } catch (e) {
+    if (driverLog.length) console.log("the driver said:\n  " + driverLog.slice(-20).join("\n  "));
+    throw e;
   } finally {
     await s.close();
     server.close();
@@ -199,4 +212,19 @@ async function main() {
   console.log(`all WebKit checks passed${skipped.length ? ` (${skipped.length} skipped: ${skipped.join("; ")})` : ""}`);
 }
 
-main().catch((e) => { console.error(e); process.exit(1); });
+// WebKitGTK's web process, drawing WebGL in software under Xvfb, now and then
+// crashes by itself (MiniBrowser logs "WebProcess CRASHED"); the whole test
+// then runs once more in a new browser, and says so. A second crash fails.
+async function mainWithOneRetry() {
+  try {
+    await main();
+  } catch (e) {
+    if (!(e instanceof WebDriverError) || !/page crash/.test(String(e.message))) throw e;
+    console.log(`WebKit's web process crashed (${e.message}); running the WebKit checks once more`);
+    failures.length = 0;
+    skipped.length = 0;
+    await main();
+  }
+}
+
+mainWithOneRetry().catch((e) => { console.error(e); process.exit(1); });
