@@ -111,6 +111,7 @@ async function main() {
     check("the start screen comes up", !!first, `${Date.now() - began} ms, a ${vp.width}x${vp.height} window`);
     check("the loading bar is gone", await s.execute('return getComputedStyle(document.getElementById("loading")).display === "none";'));
     check("the progress goes to browser storage", !!first && first.storage === "indexeddb", first && first.storage);
+    await sleep(2000);  // the body drops in and lands first
     const start = await screenshotSpread(s, "webkit-start-portrait");
     check("the start screen is a drawn scene", start.colours >= 12 && start.topShare < 0.6, JSON.stringify(start));
 
