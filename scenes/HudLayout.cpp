@@ -1,7 +1,7 @@
 #include "scenes/HudLayout.h"
 
 #include "engine/core/Log.h"
-#include "scenes/UiKit.h"
+#include "scenes/kit/UiKit.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"

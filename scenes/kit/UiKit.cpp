@@ -1,4 +1,4 @@
-#include "scenes/UiKit.h"
+#include "scenes/kit/UiKit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
