@@ -12,9 +12,7 @@
 #include <string>
 
 using namespace engine;
-using kit::Deco;
-using kit::Meshes;
-using kit::Rgb;
+using namespace kit;
 
 namespace {
 

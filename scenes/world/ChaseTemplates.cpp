@@ -8,10 +8,7 @@
 #include <string>
 
 using namespace engine;
-using kit::Deco;
-using kit::Meshes;
-using kit::Part;
-using kit::Rgb;
+using namespace kit;
 
 namespace {
 

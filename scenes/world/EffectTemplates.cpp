@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprites.h"
+#include "scenes/kit/ModelKit.h"
 #include "scenes/kit/SceneKit.h"
 #include "world/SelfDesrtoy.h"
 #include "world/StructureItem.h"
@@ -13,7 +14,7 @@
 #include <string>
 
 using namespace engine;
-using kit::Rgb;
+using namespace kit;
 
 namespace {
 

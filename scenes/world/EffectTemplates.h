@@ -2,7 +2,6 @@
 // The particle effects, the body's special trail and the UI coin of the coin
 // flight.
 #include "engine/core/GameObject.h"
-#include "scenes/kit/ModelKit.h"
 #include "scenes/world/WorldTemplates.h"
 
 namespace scenes {
