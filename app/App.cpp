@@ -33,6 +33,8 @@
 #include "engine/platform/WebFolderLock.h"
 #include "engine/platform/WebShell.h"
 #include "engine/platform/WebStorage.h"
+
+#include <emscripten.h>
 #else
 #include "engine/platform/DesktopShell.h"
 #endif
@@ -170,8 +172,19 @@ struct WebRun {
   std::unique_ptr<engine::WebShell> shell;
 };
 
+EM_JS(void, mr_page_clock, (double frame, double time), {
+  var page = window.morphRunner;
+  if (page && page.status) {
+    page.status.frame = frame;
+    page.status.time = time;
+  }
+});
+
 // The page's status object (app/web/index.html and the browser test read it).
+// It goes to the page only when it changes; the frame count and the game
+// time, which change every frame, are written into it alone.
 void PublishPageStatus(const WebRun& run) {
+  static std::string published;
   nlohmann::json status = PageStatus();
   status["storage"] = run.store == WebStore::Browser   ? "indexeddb"
                       : run.store == WebStore::Scratch ? "scratch"
@@ -179,7 +192,18 @@ void PublishPageStatus(const WebRun& run) {
   status["saved"] = run.store == WebStore::Browser && engine::WebStorage::saved();
   status["contextLost"] = run.shell && run.shell->contextLost();
   status["takenOver"] = run.takenOver;
-  engine::WebPage::SetStatus(status.dump());
+  const nlohmann::json frame = status["frame"], time = status["time"];
+  status.erase("frame");
+  status.erase("time");
+  std::string text = status.dump();
+  if (text != published) {
+    published = std::move(text);
+    status["frame"] = frame;
+    status["time"] = time;
+    engine::WebPage::SetStatus(status.dump());
+    return;
+  }
+  mr_page_clock(frame.is_number() ? frame.get<double>() : 0.0, time.is_number() ? time.get<double>() : 0.0);
 }
 
 void StartWeb(WebRun& run) {

@@ -10,10 +10,11 @@ mr_packages_play=(
 mr_packages_test=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )
-# The web build: the WebAssembly toolchain, and dpkg-dev for apt-get source
-# (Bullet and Box2D are built from Debian's source packages), and
-# librsvg2-bin's rsvg-convert, which draws the icons.
-mr_packages_web=(emscripten binaryen dpkg-dev librsvg2-bin)
+# The web build: the WebAssembly toolchain, dpkg-dev for apt-get source
+# (Bullet and Box2D are built from Debian's source packages), librsvg2-bin's
+# rsvg-convert, which draws the icons, and fonttools (pyftsubset) to cut the
+# fonts down to the characters the game draws.
+mr_packages_web=(emscripten binaryen dpkg-dev librsvg2-bin fonttools)
 # The browser tests: real browsers (Chromium; WebKit, the engine of every iOS
 # browser, as MiniBrowser under WebKitWebDriver), and node/npm for puppeteer-core.
 mr_packages_browser=(chromium webkit2gtk-driver)

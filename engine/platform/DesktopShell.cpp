@@ -218,6 +218,8 @@ std::string DesktopShell::Open() {
   // stays (it logs why) and the window shows the clear colour alone.
   RenderDevice::UseOpenGL(gles_);
   RenderSystem::Install();
+  // Unpaced frames are for timing the drawing: every one is drawn.
+  RenderSystem::SkipUnchangedFrames(config_.paced);
   Input::Install();
   focused_ = true;
   minimized_ = false;
@@ -288,21 +290,28 @@ void DesktopShell::RunOneFrame() {
                              static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
 
-  // The clear colour shows wherever nothing else is drawn: the bars beside a letterboxed picture.
-  glViewport(0, 0, Screen::windowWidth, Screen::windowHeight);
-  glClearColor(0.10f, 0.11f, 0.14f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   float dt = static_cast<float>(seconds);
   if (config_.limits.frameTime) dt = config_.limits.frameTime(dt);
   Engine::Instance().RunFrame(dt);
-  SDL_GL_SwapWindow(window_);
+  // A frame like the last is not drawn: the window keeps showing it.
+  const bool drawn = RenderSystem::frameDrawn();
+  if (drawn) SDL_GL_SwapWindow(window_);
 
-  // A minimised window shows nothing, and without vsync nothing holds us back.
-  if (config_.paced && (minimized_ || !config_.vsync)) {
+  // A minimised window shows nothing, without vsync nothing holds us back, and
+  // neither does a frame not drawn: wait for the next one, or for an event.
+  if (config_.paced && (minimized_ || !config_.vsync || !drawn)) {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < kFallbackFrameSeconds) {
-      SDL_Delay(static_cast<Uint32>((kFallbackFrameSeconds - spent) * 1000.0));
+      const int ms = static_cast<int>((kFallbackFrameSeconds - spent) * 1000.0);
+      if (drawn) {
+        SDL_Delay(static_cast<Uint32>(ms));
+      } else {
+        SDL_WaitEventTimeout(nullptr, ms);
+        // The wait leaves a marker that would end the next poll before the
+        // events behind it; they belong to the next frame.
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+      }
     }
   }
 }
@@ -340,6 +349,7 @@ void DesktopShell::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+        case SDL_WINDOWEVENT_EXPOSED: RenderSystem::Redraw(); break;
         case SDL_WINDOWEVENT_CLOSE: engine.Quit(); break;
         default: break;
       }

@@ -258,6 +258,7 @@ std::string WebShell::Open() {
                                                reinterpret_cast<em_webgl_context_callback>(OnContextEvent));
   RenderDevice::UseOpenGL(true);
   RenderSystem::Install();
+  RenderSystem::SkipUnchangedFrames(true);
   Input::Install();
   EmscriptenVisibilityChangeEvent visibility;
   if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) {
@@ -290,10 +291,7 @@ void WebShell::Frame() {
   double seconds = lastNow_ == 0.0 ? 1.0 / 60.0 : (now - lastNow_) / 1000.0;
   lastNow_ = now;
   if (!contextLost_) {
-    // The clear colour shows wherever nothing else is drawn: the bars beside a letterboxed picture.
-    glViewport(0, 0, Screen::windowWidth, Screen::windowHeight);
-    glClearColor(0.10f, 0.11f, 0.14f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // A frame like the last draws nothing, and the canvas keeps showing it.
     // Under the card of a phone held sideways the game waits: its frames
     // go on (the page's status, the held sound) but no time passes.
     float dt = sideways_ ? 0.0f : static_cast<float>(seconds);
@@ -343,6 +341,7 @@ void WebShell::OnContextRestored() {
   }
   Log::Info("the WebGL context is restored");
   contextLost_ = false;
+  RenderSystem::Redraw();
   lastNow_ = 0.0;
   UpdatePause();
 }

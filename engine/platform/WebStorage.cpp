@@ -49,8 +49,20 @@ EM_JS(void, mr_storage_mount, (const char* folderUtf8), {
     return String(e.message || e.name || e);
   }
   function stampOf(mode, mtime, size) { return mode + ":" + mtime + ":" + size; }
-  // The folder as it is now: path -> stamp, folders included.
+  // The folder as it is now: path -> stamp, folders included. Walked again
+  // only after something wrote to the file system: most frames write
+  // nothing, and walking the folder every frame costs. Never changed by callers.
+  var walked = null;
+  ["write", "truncate", "rename", "unlink", "rmdir", "mkdir", "symlink", "utime", "chmod"].forEach(function(name) {
+    var original = FS[name];
+    FS[name] = function(what) {
+      // Writes to the console's streams are no change to the folder.
+      if (name !== "write" || (what && what.path && what.path.indexOf(folder) === 0)) walked = null;
+      return original.apply(this, arguments);
+    };
+  });
   s.local = function() {
+    if (walked) return walked;
     var out = {};
     var walk = function(dir) {
       FS.readdir(dir).forEach(function(name) {
@@ -63,6 +75,7 @@ EM_JS(void, mr_storage_mount, (const char* folderUtf8), {
       });
     };
     walk(folder);
+    walked = out;
     return out;
   };
   function same(a, b) {

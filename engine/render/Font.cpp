@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/FontCharacters.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -22,9 +23,9 @@ constexpr int kSizes[] = {24, 48, 96};
 
 std::vector<int> CodePoints() {
   std::vector<int> cps;
-  for (int c = 32; c < 127; ++c) cps.push_back(c);
-  for (int c = 160; c < 256; ++c) cps.push_back(c);
-  for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0xFFFD}) cps.push_back(c);
+  for (const auto& [first, last] : kFontCharacters) {
+    for (int c = first; c <= last; ++c) cps.push_back(c);
+  }
   return cps;
 }
 

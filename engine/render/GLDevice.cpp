@@ -227,10 +227,15 @@ void GLDevice::BeginFrame(int width, int height) {
   left_ = std::max(Screen::left, 0);
   bottom_ = std::max(Screen::bottom, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(left_, bottom_, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // The bars beside a letterboxed picture; the cameras clear the picture itself.
+  if (left_ > 0 || bottom_ > 0 || width_ < Screen::windowWidth || height_ < Screen::windowHeight) {
+    glClearColor(0.10f, 0.11f, 0.14f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  glViewport(left_, bottom_, width_, height_);
   // Meshes wind clockwise seen from the front (left-handed space).
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
@@ -247,7 +252,7 @@ void GLDevice::Clear(const CameraState& camera) {
     case CameraClearFlags::SolidColor: {
       const Color& c = camera.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       break;
     }
     // The gradient is painted by DrawBackdrop, after the opaque pass.

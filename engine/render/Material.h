@@ -48,6 +48,7 @@ class Material {
   void SetFloat(const std::string& key, float value) { floats_[key] = value; }
   float GetFloat(const std::string& key, float fallback = 0.0f) const;
   bool HasProperty(const std::string& key) const { return floats_.count(key) != 0; }
+  const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
 
   // Draws exactly as `other` does once each has its own colour: the same
   // shader, queue, texture and its placement, and named floats. Such

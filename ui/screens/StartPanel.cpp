@@ -1,5 +1,8 @@
 #include "ui/screens/StartPanel.h"
 
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"  // Button.h needs it complete
 #include "engine/ui/Text.h"
@@ -13,6 +16,14 @@
 
 using namespace engine;
 
+namespace {
+// Waiting for the player, the screen shows only idle animations (coins
+// turning, the chase character): they are drawn at this rate, which spares a
+// phone's battery, from this long after the last touch until the next.
+constexpr float kIdleFramesPerSecond = 15.0f;
+constexpr double kCalmAfterSeconds = 1.0;
+}  // namespace
+
 void StartPanel::Awake() {
   for (Button* b : {btn_Vibrate.get(), btn_NotVibrate.get()}) BindClick(b, this, &StartPanel::OnClick_BtnVibrate);
   BindClick(btn_Customize.get(), this, &StartPanel::OnClickBtnCustomize);
@@ -23,6 +34,28 @@ void StartPanel::Awake() {
 
 void StartPanel::OnEnable() {
   if (Text* t = text_Level.get()) t->SetText("LEVEL " + std::to_string(PlayerData::GetInstance()->CurLevel));
+}
+
+void StartPanel::OnDisable() { RenderSystem::LimitIdleFrameRate(0.0f); }
+
+void StartPanel::Update() {
+  const Vector3 pointer = Input::mousePosition();
+  if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0) || Input::anyKeyDown() || pointer != lastPointer_) {
+    lastInput_ = Time::unscaledTime;
+  }
+  lastPointer_ = pointer;
+  const bool calm = Time::unscaledTime - lastInput_ >= kCalmAfterSeconds && !Covered();
+  RenderSystem::LimitIdleFrameRate(calm ? kIdleFramesPerSecond : 0.0f);
+}
+
+bool StartPanel::Covered() const {
+  Transform* parent = transform()->parent();
+  if (parent == nullptr) return false;
+  for (const char* name : {"SkinPanel", "PrizeMachinePanel"}) {
+    Transform* panel = parent->Find(name);
+    if (panel != nullptr && panel->gameObject()->activeSelf()) return true;
+  }
+  return false;
 }
 
 void StartPanel::StartGame() {

@@ -3,6 +3,7 @@
 // shop, or switch haptic feedback, sound and music on and off.
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Button;
@@ -25,6 +26,8 @@ class StartPanel : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
 
   // Bound by the scene to the control that starts the run.
   void StartGame();
@@ -35,4 +38,9 @@ class StartPanel : public engine::Component {
   void ToggleSound();
   void ToggleMusic();
   void ShowAudioSwitches();
+  // A screen of its own (the skin shop, the prize machine) is shown over this one.
+  bool Covered() const;
+
+  double lastInput_ = 0.0;  // unscaled time
+  engine::Vector3 lastPointer_;
 };
