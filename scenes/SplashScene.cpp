@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/ReferenceScreen.h"
 #include "scenes/GameScene.h"
-#include "scenes/UiKit.h"
+#include "scenes/kit/UiKit.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The app in a real window (under Xvfb): frames are drawn and a screenshot
 // of them is written; the game's first scene covers the shell's clear colour.
 #include "app/App.h"
-#include "scenes/UiKit.h"
+#include "scenes/kit/UiKit.h"
 #include "tests/support/EngineTest.h"
 
 #include "engine/core/Engine.h"

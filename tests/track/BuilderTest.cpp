@@ -2,8 +2,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
-#include "scenes/TrackTemplates.h"
-#include "scenes/WorldTemplates.h"
+#include "scenes/track/TrackTemplates.h"
+#include "scenes/world/WorldTemplates.h"
 #include "track/RewardLevel.h"
 #include "track/Substance.h"
 #include "track/SubstanceManager.h"

@@ -3,7 +3,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
-#include "scenes/TrackTemplates.h"
+#include "scenes/track/TrackTemplates.h"
 #include "world/ChaseItem.h"
 #include "world/ChaseItemManager.h"
 

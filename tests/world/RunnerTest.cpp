@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/ReferenceScreen.h"
-#include "scenes/TrackTemplates.h"
+#include "scenes/track/TrackTemplates.h"
 #include "track/RewardLevel.h"
 #include "world/Coin.h"
 #include "world/PlayerCtrl.h"

@@ -3,7 +3,7 @@
 // is stopped by a wall it does not fit and passes one it fits.
 #include "WorldFixture.h"
 
-#include "scenes/TrackTemplates.h"
+#include "scenes/track/TrackTemplates.h"
 #include "track/Substance.h"
 
 #include <algorithm>

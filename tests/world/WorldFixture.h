@@ -21,7 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "game/GameController.h"
 #include "game/PlayerData.h"
-#include "scenes/WorldTemplates.h"
+#include "scenes/world/WorldTemplates.h"
 #include "sdk/host/HostRegistry.h"
 #include "sdk/host/Vibrator.h"
 #include "world/EffectManager.h"

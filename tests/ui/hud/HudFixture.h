@@ -5,7 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
-#include "scenes/HudLayout.h"
+#include "scenes/hud/HudLayout.h"
 #include "ui/hud/PausePanel.h"
 #include "ui/hud/RestartPanel.h"
 #include "ui/hud/RevivePanel.h"

@@ -1,4 +1,4 @@
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"

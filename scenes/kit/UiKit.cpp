@@ -1,4 +1,4 @@
-#include "scenes/UiKit.h"
+#include "scenes/kit/UiKit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -94,6 +94,58 @@ GameObject* FindPanel(GameObject* canvas, const char* name, const char* layout) 
     return nullptr;
   }
   return t->gameObject();
+}
+
+Button* RoundButton(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos, float size,
+                    const Color& color) {
+  RectTransform* rt = Rt(name, parent, anchor, pivot, pos, {size, size});
+  Picture(rt, "circle", color, true);
+  return rt->gameObject()->AddComponent<Button>();
+}
+
+Button* IconButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const Color& color,
+                   const char* icon, const std::string& caption) {
+  RectTransform* rt = Centred(name, parent, pos, size);
+  Panel(rt, color, true);
+  auto* b = rt->gameObject()->AddComponent<Button>();
+  Picture(Centred("Icon", rt->transform(), {-size.x * 0.5f + 90.0f, 0}, {90, 90}), icon, kWhite);
+  Label(Rt("Text", rt->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {45, 0}, {size.x - 190, size.y}), caption, 58, kWhite);
+  return b;
+}
+
+Button* TextLink(const std::string& name, Transform* parent, Vector2 pos, const std::string& caption) {
+  RectTransform* rt = Centred(name, parent, pos, {460, kLinkHeight});
+  Text* t = Label(rt, caption, 54, kQuiet);
+  t->SetRaycastTarget(true);
+  return rt->gameObject()->AddComponent<Button>();
+}
+
+Button* CloseButton(Transform* parent) {
+  RectTransform* rt = Rt("btn_Close", parent, {0.0f, 1.0f}, {0.0f, 1.0f}, {kEdge, -70}, {kRoundButton, kRoundButton});
+  Picture(rt, "circle", Color(1, 1, 1, 0.95f), true);
+  for (float angle : {45.0f, -45.0f}) {
+    RectTransform* bar = Centred("Bar", rt->transform(), {0, 0}, {74, 16});
+    bar->transform()->SetLocalEulerAngles({0, 0, angle});
+    Picture(bar, "rounded", kInk);
+  }
+  return rt->gameObject()->AddComponent<Button>();
+}
+
+std::string ShortName(const GameObject* tpl, const std::string& fallback) {
+  if (tpl == nullptr) return fallback;
+  const std::string& n = tpl->name();
+  const size_t cut = n.find('_');
+  return cut == std::string::npos ? n : n.substr(cut + 1);
+}
+
+void BuildHidden(GameObject* canvas, const char* name, const char* layout,
+                 const std::function<void(GameObject*)>& build) {
+  GameObject* panel = FindPanel(canvas, name, layout);
+  if (panel == nullptr) return;
+  bool shown = panel->activeSelf();
+  panel->SetActive(false);
+  build(panel);
+  panel->SetActive(shown);
 }
 
 }  // namespace uikit

@@ -1,9 +1,11 @@
 #pragma once
 // Small builders for the game's screens, in canvas units at the 1080 x 1920
-// reference, and the palette they share.
+// reference, and the sizes they share.
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "scenes/kit/Palette.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,13 +20,6 @@ enum class TextAnchor;
 
 namespace uikit {
 
-inline const engine::Color kInk = engine::Color::FromBytes(48, 54, 92);
-inline const engine::Color kWhite = engine::Color::white();
-inline const engine::Color kGreen = engine::Color::FromBytes(76, 205, 112);
-inline const engine::Color kOrange = engine::Color::FromBytes(255, 150, 50);
-inline const engine::Color kPurple = engine::Color::FromBytes(150, 110, 250);
-inline const engine::Color kGold = engine::Color::FromBytes(255, 196, 52);
-inline const engine::Color kGrey = engine::Color::FromBytes(150, 150, 168);
 // Every control keeps this far from the screen's sides: 16 CSS pixels on the
 // narrowest phone (360 wide: a third of a pixel a unit), a little more here.
 inline constexpr float kEdge = 54.0f;
@@ -33,9 +28,6 @@ inline constexpr float kEdge = 54.0f;
 inline constexpr float kRoundButton = 144.0f;
 // The height of a quiet text link, which is a finger's target all the same.
 inline constexpr float kLinkHeight = 144.0f;
-
-// Quiet but readable on white: the "No, thanks" links.
-inline const engine::Color kQuiet = engine::Color::FromBytes(96, 100, 124);
 
 engine::RectTransform* Rt(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                           engine::Vector2 pivot, engine::Vector2 pos, engine::Vector2 size);
@@ -60,7 +52,30 @@ void Dim(engine::Transform* panel, float opacity);
 // A centred white card with a title at its top.
 engine::RectTransform* Card(engine::Transform* panel, engine::Vector2 pos, engine::Vector2 size,
                             const std::string& title);
+// A round icon button.
+engine::Button* RoundButton(const char* name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 pivot,
+                            engine::Vector2 pos, float size, const engine::Color& color);
+// A caption with an icon before it, centred in the button.
+engine::Button* IconButton(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
+                           engine::Vector2 size, const engine::Color& color, const char* icon,
+                           const std::string& caption);
+// A quiet text link: the decline of a video offer. Its text is the button's graphic.
+engine::Button* TextLink(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
+                         const std::string& caption);
+// A white disc with a cross, at the top left: the coin counter keeps the top right.
+engine::Button* CloseButton(engine::Transform* parent);
+// The sign of a rewarded video: a play triangle.
+inline const char* const kVideoIcon = "play";
+
+// The part of a template's name after its first '_': "Body_Jelly" is "Jelly".
+std::string ShortName(const engine::GameObject* tpl, const std::string& fallback);
+
 // The canvas's panel of that name; a missing one is logged as a fault of `layout`.
 engine::GameObject* FindPanel(engine::GameObject* canvas, const char* name, const char* layout);
+
+// Builds the canvas's panel `name` while it is hidden, so that its component
+// wakes up only once its fields are set; a missing one is logged as a fault of `layout`.
+void BuildHidden(engine::GameObject* canvas, const char* name, const char* layout,
+                 const std::function<void(engine::GameObject*)>& build);
 
 }  // namespace uikit

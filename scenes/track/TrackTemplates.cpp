@@ -1,8 +1,8 @@
-#include "scenes/TrackTemplates.h"
+#include "scenes/track/TrackTemplates.h"
 
 #include "engine/core/Resources.h"
 #include "engine/render/Primitives.h"
-#include "scenes/SceneKit.h"
+#include "scenes/kit/SceneKit.h"
 #include "track/RewardLevel.h"
 #include "track/Substance.h"
 #include "track/SubstanceManager.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Layout and art of the between-level screens (level complete, reward-level
-// finish, skin shop, prize machine) at the 1080 x 1920 portrait reference.
+// The between-level screens (level complete, reward-level finish, skin shop,
+// prize machine), each laid out by its own file, at the 1080 x 1920 portrait
+// reference.
 #include "engine/core/GameObject.h"
 
 struct WorldTemplates;

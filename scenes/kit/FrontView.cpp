@@ -1,4 +1,4 @@
-#include "scenes/FrontView.h"
+#include "scenes/kit/FrontView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"

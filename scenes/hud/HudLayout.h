@@ -1,6 +1,7 @@
 #pragma once
-// Layout and art of the in-level screens (HUD, coin counter, pause, revive,
-// restart) and of the start screen, at the 1080 x 1920 portrait reference.
+// The in-level screens (HUD, coin counter, pause, revive, restart) and the
+// start screen, each laid out by its own file, at the 1080 x 1920 portrait
+// reference.
 #include "engine/core/GameObject.h"
 
 namespace scenes {
