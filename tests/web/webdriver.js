@@ -107,6 +107,10 @@ class WebKitSession {
       // The driver is stopped below either way.
     }
     this.driver.kill();
+    // A browser left behind by a crashed session keeps the driver's pipes
+    // open; they are not ours to wait for.
+    this.driver.stdout.destroy();
+    this.driver.stderr.destroy();
   }
 }
 

@@ -228,4 +228,5 @@ async function mainWithOneRetry() {
   }
 }
 
-mainWithOneRetry().catch((e) => { console.error(e); process.exit(1); });
+// A browser orphaned by a crash may linger; the test's own verdict is final.
+mainWithOneRetry().then(() => process.exit(0), (e) => { console.error(e); process.exit(1); });
