@@ -166,6 +166,7 @@ async function main() {
     const canvasPx = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
     check("the canvas fills the phone's screen at its pixel ratio", canvasPx[0] === vp.width * vp.deviceScaleFactor &&
           canvasPx[1] === vp.height * vp.deviceScaleFactor, canvasPx.join("x"));
+    await sleep(2000);  // the body drops in and lands first
     const start = await screenshotSpread(page, "start-portrait");
     check("the start screen is a drawn scene", start.colours >= 12 && start.topShare < 0.6, JSON.stringify(start));
 
