@@ -15,7 +15,6 @@
 #include "world/EffectManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/hud/BackKey.h"
 

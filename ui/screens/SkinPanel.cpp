@@ -12,8 +12,6 @@
 #include "ui/screens/ViewScroll.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/hud/BackKey.h"
