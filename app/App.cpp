@@ -154,7 +154,7 @@ void EndRun(long frames) {
 // Written straight to disk: scripts wait for this line before they signal us.
 void LogRunning(const char* where) {
   engine::Log::Info("running {}", where);
-  engine::Log::detail::Logger().flush();
+  engine::Log::Flush();
 }
 
 #ifdef __EMSCRIPTEN__

@@ -3,6 +3,7 @@
 #include "engine/core/Files.h"
 
 #include <spdlog/pattern_formatter.h>
+#include <spdlog/spdlog.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
@@ -95,7 +96,16 @@ State& GetState() {
 }  // namespace
 
 namespace detail {
-spdlog::logger& Logger() { return *GetState().logger; }
+void Write(Level level, fmt::string_view format, fmt::format_args args) {
+  static constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::debug, spdlog::level::info,
+                                                          spdlog::level::warn, spdlog::level::err};
+  spdlog::logger& logger = *GetState().logger;
+  const auto spdLevel = kLevels[static_cast<int>(level)];
+  if (!logger.should_log(spdLevel)) return;
+  spdlog::memory_buf_t text;
+  fmt::vformat_to(fmt::appender(text), format, args);
+  logger.log(spdLevel, spdlog::string_view_t(text.data(), text.size()));
+}
 }  // namespace detail
 
 void Init(const std::string& logFilePath) {

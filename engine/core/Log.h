@@ -1,6 +1,8 @@
 #pragma once
 // The engine's debug log, on spdlog: stderr always, a file once Init names one.
-#include <spdlog/spdlog.h>
+// Call sites only pack their arguments; the formatting is compiled once, in
+// Log.cpp, rather than once for every list of argument types in every file.
+#include <fmt/core.h>
 
 #include <string>
 #include <vector>
@@ -19,18 +21,29 @@ void SetFileLimit(long bytes);
 // Lines below this level are dropped ("debug", "info", "warn", "error", "off").
 void SetLevel(const std::string& level);
 
+enum class Level { Debug, Info, Warn, Error };
+
 namespace detail {
-spdlog::logger& Logger();
-}
+// Formats and writes one line, if its level is on.
+void Write(Level level, fmt::string_view format, fmt::format_args args);
+}  // namespace detail
 
 template <typename... A>
-void Debug(spdlog::format_string_t<A...> fmt, A&&... args) { detail::Logger().debug(fmt, std::forward<A>(args)...); }
+void Debug(fmt::format_string<A...> format, A&&... args) {
+  detail::Write(Level::Debug, format, fmt::make_format_args(args...));
+}
 template <typename... A>
-void Info(spdlog::format_string_t<A...> fmt, A&&... args) { detail::Logger().info(fmt, std::forward<A>(args)...); }
+void Info(fmt::format_string<A...> format, A&&... args) {
+  detail::Write(Level::Info, format, fmt::make_format_args(args...));
+}
 template <typename... A>
-void Warn(spdlog::format_string_t<A...> fmt, A&&... args) { detail::Logger().warn(fmt, std::forward<A>(args)...); }
+void Warn(fmt::format_string<A...> format, A&&... args) {
+  detail::Write(Level::Warn, format, fmt::make_format_args(args...));
+}
 template <typename... A>
-void Error(spdlog::format_string_t<A...> fmt, A&&... args) { detail::Logger().error(fmt, std::forward<A>(args)...); }
+void Error(fmt::format_string<A...> format, A&&... args) {
+  detail::Write(Level::Error, format, fmt::make_format_args(args...));
+}
 
 // Writes out what the sinks hold (before a run starts, or is killed).
 void Flush();
