@@ -18,6 +18,9 @@ using HostValue = std::variant<int, int64_t, bool, float, std::string>;
 
 class HostInstance;
 using HostResult = std::variant<std::monostate, bool, int, int64_t, float, std::string, std::shared_ptr<HostInstance>>;
+// A call that returns nothing. Built in place: GCC's sanitized builds misread
+// an empty variant moved into the optional as maybe uninitialized.
+inline std::optional<HostResult> NoResult() { return std::make_optional<HostResult>(); }
 
 // What a host class creates; its methods run on the caller's thread.
 class HostInstance {

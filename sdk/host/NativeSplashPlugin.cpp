@@ -22,17 +22,17 @@ std::optional<HostResult> NativeSplashPlugin::Invoke(const std::string& method, 
   if (method == "request" && args.size() == 2 && std::holds_alternative<std::string>(args[0]) &&
       std::holds_alternative<std::string>(args[1])) {
     Request();  // the keywords target a real network; the local one serves all alike
-    return HostResult();
+    return NoResult();
   }
   if (args.empty()) {
     if (method == "isReady") return HostResult(IsReady());
     if (method == "show") {
       Show();
-      return HostResult();
+      return NoResult();
     }
     if (method == "destroy") {
       Destroy();
-      return HostResult();
+      return NoResult();
     }
   }
   return std::nullopt;

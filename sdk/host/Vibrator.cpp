@@ -29,9 +29,9 @@ std::optional<HostResult> DesktopVibrator::Invoke(const std::string& method, con
   if (method == "hasVibrator" && args.empty()) return HostResult(present_);
   if (IsVibrate(method, args)) {
     if (present_) engine::Log::Info("vibrate {} ms", std::get<int64_t>(args[0]));
-    return HostResult();
+    return NoResult();
   }
-  if (method == "cancel" && args.empty()) return HostResult();
+  if (method == "cancel" && args.empty()) return NoResult();
   return std::nullopt;
 }
 
@@ -46,7 +46,7 @@ std::optional<HostResult> BrowserVibrator::Invoke(const std::string& method, con
   const bool stop = method == "cancel" && args.empty();
   if (!stop && !IsVibrate(method, args)) return std::nullopt;
   if (page_.canVibrate()) page_.vibrate(stop ? 0 : std::get<int64_t>(args[0]));
-  return HostResult();
+  return NoResult();
 }
 
 BrowserVibrator::Page BrowserVibrator::ThisPage() {
@@ -72,7 +72,7 @@ std::optional<HostResult> RecordingVibrator::Invoke(const std::string& method, c
   }
   if (IsVibrate(method, args) || (method == "cancel" && args.empty())) {
     calls_.push_back({method, args});
-    return HostResult();
+    return NoResult();
   }
   return std::nullopt;
 }
