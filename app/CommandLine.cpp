@@ -314,7 +314,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   return ParseCommandLine(args);
 }
 
-std::string VersionText() { return std::string("morph-runner ") + MR_VERSION; }
+std::string VersionText() { return "morph-runner " MR_VERSION; }
 
 std::string UsageText() {
   return R"(Usage: morph-runner [options]
