@@ -58,7 +58,7 @@ std::vector<Vector2> StarPoints() {
   return pts;
 }
 
-SpriteShade White(float distance) { return SpriteShade{distance, Color::white()}; }
+SpriteShade White(float distance) { return SpriteShade{distance, kWhite}; }
 
 }  // namespace
 
@@ -112,7 +112,7 @@ void RegisterGamePictures() {
     float crease = Mathf::Min(Segment(p, {0.1f, -0.2f}, {0.46f, -0.2f}, 0.035f),
                               Segment(p, {0.1f, -0.45f}, {0.48f, -0.45f}, 0.035f));
     const bool line = d > -0.11f || crease < 0.0f;
-    return SpriteShade{d, line ? kInk : Color::white()};
+    return SpriteShade{d, line ? kInk : kWhite};
   });
   // Pointing up, a little rounded.
   Sprites::Register("triangle", [](Vector2 p) {
