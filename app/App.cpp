@@ -42,6 +42,7 @@ float Pick(const std::optional<float>& flag, const Settings& settings, const cha
   return flag ? *flag : settings.GetFloat(key, fallback, min, max);
 }
 
+#ifndef __EMSCRIPTEN__
 // Asks for each screenshot during its frame, so that frame's capture writes it.
 int HookScreenshots(const Options& options) {
   if (options.screenshots.empty()) return 0;
@@ -63,6 +64,7 @@ int HookScreenshots(const Options& options) {
       },
       -100);
 }
+#endif
 
 // The files the game keeps in its data folder (and the names of those it
 // writes beside the preferences): no output flag may point at one of them.
