@@ -6,6 +6,7 @@
 #include "app/replay/Replay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Heap.h"
+#include "engine/core/HookOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/FolderLock.h"
@@ -62,7 +63,7 @@ int HookScreenshots(const Options& options) {
           if (shot.frame == *frame) engine::ScreenCapture::CaptureScreenshot(shot.path);
         }
       },
-      -100);
+      engine::HookOrder::kScreenshot);
 }
 #endif
 
