@@ -65,9 +65,7 @@ void LocalAdNetwork::Reset(AdClock clock) {
 
 // ---- what is on screen ----
 
-std::vector<LocalAdNetwork::BannerOnScreen> LocalAdNetwork::VisibleBanners() const {
-  return screen_.VisibleBanners();
-}
+std::vector<LocalAdNetwork::BannerOnScreen> LocalAdNetwork::VisibleBanners() const { return screen_.VisibleBanners(); }
 std::optional<LocalAdNetwork::FullScreenAd> LocalAdNetwork::FullScreen() const { return screen_.FullScreen(); }
 bool LocalAdNetwork::FullScreenShown() const { return screen_.FullScreenShown(); }
 bool LocalAdNetwork::CloseFullScreen() { return screen_.CloseFullScreen(); }
@@ -76,8 +74,8 @@ bool LocalAdNetwork::ClickBanner(const std::string& unitId) { return screen_.Cli
 
 // ---- ad objects ----
 
-std::shared_ptr<AdSlot> LocalAdNetwork::CreateSlot(AdFormat format, const std::string& unitId,
-                                                   detail::AdClient* client, AdSize size, AdPosition position) {
+std::shared_ptr<AdSlot> LocalAdNetwork::CreateSlot(AdFormat format, const std::string& unitId, detail::AdClient* client,
+                                                   AdSize size, AdPosition position) {
   EnsureEngineHooks();
   auto slot = std::make_shared<AdSlot>(format, unitId);
   slot->client = client;
@@ -124,7 +122,8 @@ void LocalAdNetwork::EnsureEngineHooks() {
   // After engine::Input has applied the frame's pointer events (order 100),
   // having given the ads those that fall on them.
   engine::Input::SetOverlay([](engine::Vector2 at) { return AdOverlay::Covers(at); });
-  e.AddHook(engine::FramePhase::Input, [] { AdOverlay::ProcessPointerEvents(); }, engine::HookOrder::kAdOverlay);
+  e.AddHook(
+      engine::FramePhase::Input, [] { AdOverlay::ProcessPointerEvents(); }, engine::HookOrder::kAdOverlay);
   e.resetting.Add([this] {
     Reset();
     AdOverlay::ForgetSuspension();

@@ -62,8 +62,7 @@ class AdScheduler {
   void Post(double delay, std::function<void()> task);
   void ScheduleLocked(double delay, std::function<void()> task);
   // Raises `callback` on the slot's ad after `delay`, if the ad is still there then.
-  void ScheduleCallbackLocked(double delay, const std::shared_ptr<detail::AdSlot>& slot,
-                              detail::AdCallback callback);
+  void ScheduleCallbackLocked(double delay, const std::shared_ptr<detail::AdSlot>& slot, detail::AdCallback callback);
   // Jobs waiting to run (tests).
   size_t PendingJobs() const;
 
@@ -83,8 +82,8 @@ class AdScheduler {
   void RunJobHereLocked(std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;
-  std::condition_variable workCv_;  // wakes the worker
-  std::condition_variable idleCv_;  // the worker finished a job
+  std::condition_variable workCv_;                                      // wakes the worker
+  std::condition_variable idleCv_;                                      // the worker finished a job
   std::map<std::pair<double, uint64_t>, std::function<void()>> queue_;  // by due time, then order
   uint64_t nextSeq_ = 0;
   size_t inFlight_ = 0;

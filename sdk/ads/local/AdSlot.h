@@ -25,7 +25,14 @@ namespace detail {
 // One callback on its way from the network to an ad object.
 struct AdCallback {
   enum class Kind {
-    Loaded, FailedToLoad, Opening, Closed, LeavingApplication, FailedToShow, EarnedReward, NativeLoaded
+    Loaded,
+    FailedToLoad,
+    Opening,
+    Closed,
+    LeavingApplication,
+    FailedToShow,
+    EarnedReward,
+    NativeLoaded
   };
   Kind kind = Kind::Loaded;
   std::string message;

@@ -167,8 +167,7 @@ void AdsOnScreen::ClickFullScreen() {
   if (!presentation_) return;
   auto slot = presentation_->slot.lock();
   if (!slot) return;
-  engine::Log::Info("{} {} clicked; a phone would open the advertiser's page", FormatName(slot->format),
-                    slot->unitId);
+  engine::Log::Info("{} {} clicked; a phone would open the advertiser's page", FormatName(slot->format), slot->unitId);
   scheduler_.ScheduleCallbackLocked(0.0, slot, Callback(AdCallback::Kind::LeavingApplication));
 }
 

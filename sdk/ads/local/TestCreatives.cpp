@@ -45,8 +45,7 @@ std::shared_ptr<const AdTexture> Paint(AdSize size, int variant) {
 std::shared_ptr<const AdTexture> TestCreatives::Picture(AdFormat format, AdSize bannerSize) {
   const int variant = served_++;
   switch (format) {
-    case AdFormat::Banner:
-      return Paint({std::max(bannerSize.width, 1), std::max(bannerSize.height, 1)}, variant);
+    case AdFormat::Banner: return Paint({std::max(bannerSize.width, 1), std::max(bannerSize.height, 1)}, variant);
     case AdFormat::Interstitial: return Paint(kInterstitial, variant);
     case AdFormat::Rewarded: return Paint(kVideo, variant);
     case AdFormat::Native: return Paint(kNativeImage, variant);

@@ -77,7 +77,8 @@ TEST_F(SdkTest, FailedLoadsCarryTheirReasonAndRetriesAreServedInTurn) {
     double fill, failure;
     const char* message;
   };
-  for (const Case& c : {Case{0.0, 0.0, "failed:No fill"}, Case{1.0, 1.0, "failed:Network error: the test server did not answer"}}) {
+  for (const Case& c :
+       {Case{0.0, 0.0, "failed:No fill"}, Case{1.0, 1.0, "failed:Network error: the test server did not answer"}}) {
     Net().Reset(sdk::AdClock::Manual);
     Configure([&](sdk::AdNetworkSettings& s) {
       s.fillRate = c.fill;

@@ -23,6 +23,5 @@ TEST(TestCreativesTest, EachAdGetsTheNextPictureAndARestartRepeatsThem) {
   creatives.Restart();
   EXPECT_EQ(creatives.Picture(sdk::AdFormat::Interstitial)->pixels, first->pixels);
   EXPECT_EQ(creatives.Picture(sdk::AdFormat::Interstitial)->pixels, second->pixels);
-  EXPECT_EQ(creatives.NativeAd("ca-app-pub-0000000000000000/0000000004")->GetHeadlineText(),
-            native->GetHeadlineText());
+  EXPECT_EQ(creatives.NativeAd("ca-app-pub-0000000000000000/0000000004")->GetHeadlineText(), native->GetHeadlineText());
 }
