@@ -11,6 +11,22 @@
 
 using sdk::AdOverlay;
 
+namespace {
+
+// A ten-second rewarded video, loaded and now on screen; its callbacks go to j.
+void ShowVideo(sdk::RewardedAd& ad, Journal& j, bool autoClose) {
+  SdkTest::Configure([autoClose](sdk::AdNetworkSettings& s) {
+    s.videoLength = 10.0;
+    s.autoClose = autoClose;
+  });
+  Watch(ad, j);
+  ad.LoadAd(Request());
+  SdkTest::Net().AdvanceTime(1.0);
+  ad.Show();
+}
+
+}  // namespace
+
 TEST_F(SdkTest, BannerShowsAtTheBottomCentreAndHidesAndGoes) {
   sdk::BannerView banner("ca-app-pub-0000000000000000/0000000003", sdk::AdSize::Banner, sdk::AdPosition::Bottom);
   Journal j;
@@ -69,16 +85,9 @@ TEST_F(SdkTest, ShowingAnUnloadedAdShowsNothing) {
 }
 
 TEST_F(SdkTest, RewardedVideoRunToItsEndPaysThenCloses) {
-  Configure([](sdk::AdNetworkSettings& s) {
-    s.videoLength = 10.0;
-    s.autoClose = true;
-  });
   sdk::RewardedAd ad("ca-app-pub-0000000000000000/0000000002");
   Journal j;
-  Watch(ad, j);
-  ad.LoadAd(Request());
-  Net().AdvanceTime(1.0);
-  ad.Show();
+  ShowVideo(ad, j, true);
   engine::Engine& e = engine::Engine::Instance();
   EXPECT_TRUE(e.suspended());
   EXPECT_TRUE(e.applicationPaused());
@@ -99,13 +108,9 @@ TEST_F(SdkTest, RewardedVideoRunToItsEndPaysThenCloses) {
 }
 
 TEST_F(SdkTest, RewardedVideoWaitsForItsCloseButtonUnlessAutoClosing) {
-  Configure([](sdk::AdNetworkSettings& s) { s.videoLength = 10.0; });
   sdk::RewardedAd ad("ca-app-pub-0000000000000000/0000000002");
   Journal j;
-  Watch(ad, j);
-  ad.LoadAd(Request());
-  Net().AdvanceTime(1.0);
-  ad.Show();
+  ShowVideo(ad, j, false);
   Net().AdvanceTime(30.0);
   auto view = AdOverlay::Current();
   EXPECT_TRUE(view.rewardEarned);
@@ -120,16 +125,9 @@ TEST_F(SdkTest, RewardedVideoWaitsForItsCloseButtonUnlessAutoClosing) {
 }
 
 TEST_F(SdkTest, RewardedVideoClosedEarlyPaysNothing) {
-  Configure([](sdk::AdNetworkSettings& s) {
-    s.videoLength = 10.0;
-    s.autoClose = true;
-  });
   sdk::RewardedAd ad("ca-app-pub-0000000000000000/0000000002");
   Journal j;
-  Watch(ad, j);
-  ad.LoadAd(Request());
-  Net().AdvanceTime(1.0);
-  ad.Show();
+  ShowVideo(ad, j, true);
   Net().AdvanceTime(9.9);
   EXPECT_TRUE(AdOverlay::HandleTap({10, 10})) << "a full-screen ad takes every tap";
   EXPECT_EQ(AdOverlay::Current().fullScreen, AdOverlay::FullScreen::RewardedVideo) << "but only its button closes it";
