@@ -1,45 +1,29 @@
 #include "app/App.h"
 
 #include "app/CommandLine.h"
-#include "app/PageStatus.h"
+#include "app/GameStart.h"
 #include "app/autoplay/Session.h"
 #include "app/replay/Replay.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/BetweenFrames.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Heap.h"
+#include "engine/core/HookOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/HeadlessShell.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
-#include "ads/AdMobNativeTest.h"
-#include "ads/MoPubAdUnit.h"
-#include "scenes/GameScene.h"
-#include "sdk/ads/AdOverlayRenderer.h"
 #include "sdk/ads/LocalAdNetwork.h"
-#include "sdk/analytics/Analytics.h"
-#include "sdk/host/Vibrator.h"
-#include "world/GameAudio.h"
 
 #ifdef __EMSCRIPTEN__
-#include "engine/platform/WebFolderLock.h"
+#include "app/WebRun.h"
 #include "engine/platform/WebShell.h"
-#include "engine/platform/WebStorage.h"
-
-#include <emscripten.h>
 #else
 #include "engine/platform/DesktopShell.h"
 #endif
 
-#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -53,73 +37,13 @@ namespace app {
 namespace {
 
 constexpr const char* kAppName = "morph-runner";
-// log.txt and analytics.jsonl are each kept to this, with one older file beside each.
-constexpr int kDefaultLogLimit = 1 << 20;
 
 float Pick(const std::optional<float>& flag, const Settings& settings, const char* key,
            float fallback, float min, float max) {
   return flag ? *flag : settings.GetFloat(key, fallback, min, max);
 }
 
-sdk::AdNetworkSettings NetworkSettings(const Options& options, const Settings& settings) {
-  AdNetworkSettings resolved = ResolveAdNetwork(options, settings);
-  sdk::AdNetworkSettings network;
-  network.fillRate = resolved.fill;
-  network.loadLatency = resolved.latency;
-  network.failureRate = resolved.fail;
-  network.silentRate = resolved.silent;
-  network.videoLength = resolved.video;
-  // Nobody can tap a close button in a headless run: full-screen ads end by themselves.
-  network.autoClose = options.adAutoClose.value_or(options.headless || settings.GetBool("adAutoClose", false));
-  return network;
-}
-
-// Binds the game to its services (ads, analytics, host objects) from the
-// settings and flags, then loads the first scene.
-void StartScene(const Options& options, const Settings& settings) {
-  auto setting = [&settings](const std::string& key, const std::string& fallback) {
-    return settings.GetString(key, fallback);
-  };
-  MoPubAdUnit::Configure(setting);
-  AdMobNativeTest::Configure(setting);
-
-  auto& ads = sdk::LocalAdNetwork::Instance();
-  ads.Configure(NetworkSettings(options, settings));
-  // Headless, recorded and replayed runs keep the network on the frames'
-  // clock: each answer lands in the same frame every time.
-  const bool framesClock = options.headless || !options.record.empty() || !options.replay.empty();
-  ads.StartClock(framesClock ? sdk::AdClock::EngineFrames : sdk::AdClock::Wall);
-  sdk::AdOverlayRenderer::Install();
-
-  // Both grow for as long as the game runs: each is kept to a size.
-  const long logLimit = settings.GetInt("logLimit", kDefaultLogLimit, 4096, 64 << 20);
-  engine::Log::SetFileLimit(logLimit);
-  sdk::Analytics::SetSizeLimit(logLimit);
-  sdk::Analytics::SetOutputFile(engine::Paths::DataFolder() / "analytics.jsonl");
-#ifdef __EMSCRIPTEN__
-  sdk::UseBrowserVibrator();  // a phone's browser vibrates for real
-#else
-  sdk::UseLoggingVibrator(settings.GetBool("logVibrator", false));
-#endif
-
-  // Headless runs count sounds on the null device; a window plays them.
-  // The sounds themselves are made over the first frames.
-  const auto audioBegan = std::chrono::steady_clock::now();
-  engine::Audio::InstallDefault(options.headless);
-  GameAudio::Install(settings.GetFloat("soundVolume", 1.0f, 0.0f, 1.0f),
-                     settings.GetFloat("musicVolume", 1.0f, 0.0f, 1.0f));
-  engine::Log::Info("audio: ready in {:.1f} ms",
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - audioBegan).count());
-
-  scenes::RegisterScenes();
-  int index = scenes::SceneIndexByName(options.scene);
-  if (index < 0) {
-    engine::Log::Error("no scene named '{}'; starting the game", options.scene);
-    index = scenes::kFirstScene;
-  }
-  engine::SceneManager::LoadScene(index);
-}
-
+#ifndef __EMSCRIPTEN__
 // Asks for each screenshot during its frame, so that frame's capture writes it.
 int HookScreenshots(const Options& options) {
   if (options.screenshots.empty()) return 0;
@@ -139,158 +63,9 @@ int HookScreenshots(const Options& options) {
           if (shot.frame == *frame) engine::ScreenCapture::CaptureScreenshot(shot.path);
         }
       },
-      -100);
-}
-
-// After the quit: the scenes go now, while the engine, the registries and the
-// GL context are all still there, rather than in static destructors.
-void EndRun(long frames) {
-  engine::Log::Info("stopped after {} frames ({:.2f} s of game time)", frames, engine::Time::time);
-  engine::Engine::Instance().Reset();
-  GameAudio::Uninstall();
-  engine::Audio::Uninstall();
-}
-
-// Written straight to disk: scripts wait for this line before they signal us.
-void LogRunning(const char* where) {
-  engine::Log::Info("running {}", where);
-  engine::Log::Flush();
-}
-
-#ifdef __EMSCRIPTEN__
-// The browser: the data folder lives in browser storage, which loads
-// asynchronously, and the page's animation frames drive the loop, so the run
-// goes on after main returns; what it needs lives until the page goes.
-enum class WebStore { Browser, Blocked, Scratch };
-
-struct WebRun {
-  Options options;
-  std::filesystem::path data;
-  WebStore store = WebStore::Scratch;
-  bool takenOver = false;
-  std::unique_ptr<autoplay::Session> session;
-  std::unique_ptr<engine::WebShell> shell;
-};
-
-EM_JS(void, mr_page_clock, (double frame, double time), {
-  var page = window.morphRunner;
-  if (page && page.status) {
-    page.status.frame = frame;
-    page.status.time = time;
-  }
-});
-
-// The page's status object (app/web/index.html and the browser test read it).
-// It goes to the page only when it changes; the frame count and the game
-// time, which change every frame, are written into it alone.
-void PublishPageStatus(const WebRun& run) {
-  static std::string published;
-  nlohmann::json status = PageStatus();
-  status["storage"] = run.store == WebStore::Browser   ? "indexeddb"
-                      : run.store == WebStore::Scratch ? "scratch"
-                                                       : "memory";
-  status["saved"] = run.store == WebStore::Browser && engine::WebStorage::saved();
-  status["contextLost"] = run.shell && run.shell->contextLost();
-  status["takenOver"] = run.takenOver;
-  const nlohmann::json frame = status["frame"], time = status["time"];
-  status.erase("frame");
-  status.erase("time");
-  std::string text = status.dump();
-  if (text != published) {
-    published = std::move(text);
-    status["frame"] = frame;
-    status["time"] = time;
-    engine::WebPage::SetStatus(status.dump());
-    return;
-  }
-  mr_page_clock(frame.is_number() ? frame.get<double>() : 0.0, time.is_number() ? time.get<double>() : 0.0);
-}
-
-void StartWeb(WebRun& run) {
-  const Options& options = run.options;
-  const std::filesystem::path& data = run.data;
-  engine::Paths::SetDataFolder(data);
-  engine::Log::Init((data / "log.txt").string());
-  const char* kept = run.store == WebStore::Browser   ? "browser storage"
-                     : run.store == WebStore::Scratch ? "a scratch folder in memory: the player's save is not touched"
-                                                      : "memory only";
-  engine::Log::Info("{} in {} ({})", VersionText(), data.string(), kept);
-  if (run.store == WebStore::Blocked) {
-    engine::WebPage::Notice("Progress will not be kept: this browser blocks storage for this page.");
-  }
-  Settings settings = Settings::Load(data / "settings.json");
-  if (options.seed) {
-    SeedRun(*options.seed);
-  } else {
-    engine::Random::SeedFromSystem();
-  }
-  engine::PlayerPrefs::Open((data / "prefs.json").string());
-  engine::PlayerPrefs::BindToEngine();
-
-  engine::WebShell::Config config;
-  if (options.frames) config.limits.frameLimit = *options.frames;
-  run.session = std::make_unique<autoplay::Session>(options);
-  config.limits.stop = run.session->StopCondition();
-  run.shell = std::make_unique<engine::WebShell>(config);
-  std::string failure = run.shell->Open();
-  if (!failure.empty()) {
-    engine::Log::Error("cannot show the game: {}", failure);
-    engine::WebPage::Notice("This browser cannot show the game (" + failure + ").");
-    return;
-  }
-  StartScene(options, settings);
-  run.session->Start();
-  // After every frame (the frames a lost context skips too), and when a save lands.
-  engine::BetweenFrames::AddPump([&run] { PublishPageStatus(run); });
-  engine::WebStorage::OnSaved([&run] { PublishPageStatus(run); });
-  LogRunning("in the browser");
-  run.shell->Start([&run](long frames) {
-    run.session->Finish(frames);
-    EndRun(frames);
-    engine::PlayerPrefs::Close();
-    engine::WebStorage::SaveChanges();
-  });
-}
-
-// Another page takes the game over: this one saves, stops writing and only
-// then lets the folder go.
-void GiveUp(WebRun& run, std::function<void()> release) {
-  run.takenOver = true;
-  if (run.shell) run.shell->Halt();
-  engine::Audio::Update(0.0f);  // no frame comes to hush it: the paused game's sounds stop now
-  if (engine::PlayerPrefs::isOpen()) engine::PlayerPrefs::Save();
-  engine::WebStorage::Close([&run, release = std::move(release)] {
-    PublishPageStatus(run);
-    release();
-  });
-}
-
-int RunWeb(const Options& options, const std::filesystem::path& data) {
-  static WebRun run;
-  run.options = options;
-  run.data = data;
-  if (data == kWebScratchFolder) {
-    run.store = WebStore::Scratch;
-    StartWeb(run);
-    return kExitOk;
-  }
-  // Nothing of the folder is read or written before this page holds it.
-  engine::WebFolderLock::Acquire(
-      data.string(),
-      [] {
-        engine::WebStorage::Mount(run.data.string(), [](bool persistent) {
-          run.store = persistent ? WebStore::Browser : WebStore::Blocked;
-          StartWeb(run);
-        });
-      },
-      [](std::function<void()> release) { GiveUp(run, std::move(release)); });
-  return kExitOk;
+      engine::HookOrder::kScreenshot);
 }
 #endif
-
-}  // namespace
-
-namespace {
 
 // The files the game keeps in its data folder (and the names of those it
 // writes beside the preferences): no output flag may point at one of them.
@@ -464,227 +239,306 @@ std::filesystem::path ScratchFolder() {
   }
 }
 
-}  // namespace
+// The exit code to stop the run with, or none to go on to the next step.
+using Stop = std::optional<int>;
 
-int App::Run(const Options& given) {
-  if (given.help) {
-    std::cout << UsageText();
-    return kExitOk;
-  }
-  if (given.version) {
-    std::cout << VersionText() << '\n';
-    return kExitOk;
+// One run of the game from its options to its exit code, step by step. What
+// a step sets up, the later ones use; it all goes, in the reverse order, when
+// the run returns.
+class Launch {
+ public:
+  explicit Launch(const Options& given) : options_(given) {}
+
+  const Options& options() const { return options_; }
+  const std::filesystem::path& data() const { return data_; }
+  // A browser's page plays the game; a headless run stays in this call there too.
+  bool inBrowser() const {
+#ifdef __EMSCRIPTEN__
+    return !options_.headless;
+#else
+    return false;
+#endif
   }
 
-  Options options = given;
-  std::optional<replay::Summary> recording;
-  std::filesystem::path scratch;  // a replay's own data folder, gone at the end
-  if (!options.replay.empty()) {
-    replay::ScanResult read = replay::Scan(options.replay, MR_VERSION);
-    if (!read.summary) {
-      std::cerr << "morph-runner: " << read.error << '\n';
-      return kExitUsage;
-    }
-    recording = std::move(read.summary);
-    if (!recording->endFrames && recording->lastFrame == 0) {
-      std::cerr << "morph-runner: " << options.replay << ": cut short: nothing was recorded after its first line\n";
-      return kExitUsage;
-    }
-    TakeFlagsFrom(*recording, options);
-    if (options.dataDir.empty()) {
-      scratch = ScratchFolder();
-      options.dataDir = scratch.string();
-    } else if (std::string own = SaveFileIn(options.dataDir); !own.empty()) {
-      std::cerr << "morph-runner: --replay starts from the save and settings it recorded and would write over "
-                << (std::filesystem::path(options.dataDir) / own).string()
-                << "; give it a --data-dir without a prefs.json or settings.json, or none\n";
-      return kExitUsage;
-    }
-  }
+  Stop ReadReplay();
+  Stop PrepareDataFolder();
+  Stop LockDataFolder();
+  Stop WriteRecordedSave();
+  void OpenLog();
+  void LoadSettings() { settings_ = Settings::Load(data_ / "settings.json"); }
+  void SeedGenerators();
+  Stop OpenRecording();
+  void OpenReplayPlayer();
+  void OpenPrefs();
+  Stop SetLimits();
+  int Play();
+  int Finish(int code);
+
+ private:
+  int PlayHeadless();
+  int PlayInWindow();
+  void EndRecording(long frames);
+
+  // Removes a replay's own data folder when the run returns.
   struct RemoveScratch {
     const std::filesystem::path& path;
     ~RemoveScratch() {
       std::error_code ec;
       if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
-  } removeScratch{scratch};
+  };
 
-#ifdef __EMSCRIPTEN__
+  Options options_;
+  std::optional<replay::Summary> recording_;
+  std::filesystem::path scratch_;  // a replay's own data folder, gone at the end
+  RemoveScratch removeScratch_{scratch_};
+  std::filesystem::path data_;
+  engine::FolderLock lock_;
+  engine::FolderLock::Result locked_ = engine::FolderLock::Result::InUse;
+  std::string lockNote_;
+  Settings settings_;
+  std::optional<replay::Recorder> recorder_;
+  std::optional<replay::Player> player_;
+  bool cutShort_ = false;
+  std::optional<autoplay::Session> session_;
+  engine::ShellLimits limits_;
+  long frames_ = 0;
+};
+
+// A replay runs the recorded run: its flags, its save and settings, in a
+// folder of its own unless --data-dir names one without a save.
+Stop Launch::ReadReplay() {
+  if (options_.replay.empty()) return std::nullopt;
+  replay::ScanResult read = replay::Scan(options_.replay, MR_VERSION);
+  if (!read.summary) {
+    std::cerr << "morph-runner: " << read.error << '\n';
+    return kExitUsage;
+  }
+  recording_ = std::move(read.summary);
+  if (!recording_->endFrames && recording_->lastFrame == 0) {
+    std::cerr << "morph-runner: " << options_.replay << ": cut short: nothing was recorded after its first line\n";
+    return kExitUsage;
+  }
+  TakeFlagsFrom(*recording_, options_);
+  if (options_.dataDir.empty()) {
+    scratch_ = ScratchFolder();
+    options_.dataDir = scratch_.string();
+  } else if (std::string own = SaveFileIn(options_.dataDir); !own.empty()) {
+    std::cerr << "morph-runner: --replay starts from the save and settings it recorded and would write over "
+              << (std::filesystem::path(options_.dataDir) / own).string()
+              << "; give it a --data-dir without a prefs.json or settings.json, or none\n";
+    return kExitUsage;
+  }
+  return std::nullopt;
+}
+
+// Chooses the data folder, refuses outputs that would land on the game's own
+// files, and makes the folder.
+Stop Launch::PrepareDataFolder() {
   // The browser's folders are its own (browser storage, or memory).
-  const bool web = !options.headless;
-  std::filesystem::path data = web ? WebDataFolder(options) : ChooseDataFolder(options);
+  const bool web = inBrowser();
+#ifdef __EMSCRIPTEN__
+  data_ = web ? WebDataFolder(options_) : ChooseDataFolder(options_);
 #else
-  const bool web = false;
-  std::filesystem::path data = ChooseDataFolder(options);
+  data_ = ChooseDataFolder(options_);
 #endif
-  if (data.empty()) {
+  if (data_.empty()) {
     std::cerr << "morph-runner: no data folder: neither XDG_DATA_HOME nor HOME is set; "
                  "use --data-dir\n";
     return kExitFailure;
   }
-  if (std::string bad = web ? CheckWebOutputs(options, data) : CheckOutputs(options, data); !bad.empty()) {
+  if (std::string bad = web ? CheckWebOutputs(options_, data_) : CheckOutputs(options_, data_); !bad.empty()) {
     std::cerr << "morph-runner: " << bad << '\n';
     return kExitUsage;
   }
-  std::string why = engine::Paths::EnsureFolder(data);
-  if (!why.empty()) {
-    std::cerr << "morph-runner: cannot create the data folder '" << data.string() << "' (" << why
+  if (std::string why = engine::Paths::EnsureFolder(data_); !why.empty()) {
+    std::cerr << "morph-runner: cannot create the data folder '" << data_.string() << "' (" << why
               << ")\n";
     return kExitFailure;
   }
   // After the data folder is made: a report may be meant to go inside it.
-  if (std::string bad = autoplay::Session::CheckReportFile(options); !bad.empty()) {
+  if (std::string bad = autoplay::Session::CheckReportFile(options_); !bad.empty()) {
     std::cerr << "morph-runner: " << bad << '\n';
     return kExitUsage;
   }
-#ifdef __EMSCRIPTEN__
-  if (web) return RunWeb(options, data);
-#endif
-  // Before anything in the folder is touched: a second game here would undo
-  // this one's progress.
-  engine::FolderLock lock;
-  const engine::FolderLock::Result locked = lock.Acquire(data, why);
-  if (locked == engine::FolderLock::Result::InUse || locked == engine::FolderLock::Result::Refused) {
-    std::cerr << "morph-runner: " << why << '\n';
+  return std::nullopt;
+}
+
+// Before anything in the folder is touched: a second game here would undo
+// this one's progress.
+Stop Launch::LockDataFolder() {
+  locked_ = lock_.Acquire(data_, lockNote_);
+  if (locked_ == engine::FolderLock::Result::InUse || locked_ == engine::FolderLock::Result::Refused) {
+    std::cerr << "morph-runner: " << lockNote_ << '\n';
     return kExitFailure;
   }
-  const std::string lockNote = why;
-  if (recording) {
-    const replay::Header& h = recording->header;
-    if ((h.prefs && !WriteText(data / "prefs.json", *h.prefs)) ||
-        (h.settings && !WriteText(data / "settings.json", *h.settings))) {
-      std::cerr << "morph-runner: cannot write the recorded save into '" << data.string() << "'\n";
-      return kExitFailure;
-    }
+  return std::nullopt;
+}
+
+Stop Launch::WriteRecordedSave() {
+  if (!recording_) return std::nullopt;
+  const replay::Header& h = recording_->header;
+  if ((h.prefs && !WriteText(data_ / "prefs.json", *h.prefs)) ||
+      (h.settings && !WriteText(data_ / "settings.json", *h.settings))) {
+    std::cerr << "morph-runner: cannot write the recorded save into '" << data_.string() << "'\n";
+    return kExitFailure;
   }
-  engine::Paths::SetDataFolder(data);
-  engine::Log::Init((data / "log.txt").string());
-  engine::Log::Info("{} in {}", VersionText(), data.string());
+  return std::nullopt;
+}
+
+void Launch::OpenLog() {
+  engine::Paths::SetDataFolder(data_);
+  engine::Log::Init((data_ / "log.txt").string());
+  engine::Log::Info("{} in {}", VersionText(), data_.string());
   // Without the lock another game may be saving here: this one plays on but never writes the save.
-  if (locked == engine::FolderLock::Result::Unavailable) {
-    engine::Log::Warn("{}; playing on, but this run's progress will not be saved", lockNote);
-  } else if (!lockNote.empty()) {
-    engine::Log::Warn("{}", lockNote);
+  if (locked_ == engine::FolderLock::Result::Unavailable) {
+    engine::Log::Warn("{}; playing on, but this run's progress will not be saved", lockNote_);
+  } else if (!lockNote_.empty()) {
+    engine::Log::Warn("{}", lockNote_);
   }
-  if (recording) engine::Log::Info("replaying {}", options.replay);
+  if (recording_) engine::Log::Info("replaying {}", options_.replay);
+}
 
-  Settings settings = Settings::Load(data / "settings.json");
-
-  // An autoplayed or recorded run can always be played again: it gets a
-  // seed, and the seed goes into the report and the recording.
-  Options& run = options;
-  if (!run.seed && (run.autoplay != AutoplayMode::Off || !run.record.empty())) run.seed = std::random_device{}();
-  if (run.seed) {
-    SeedRun(*run.seed);
-    engine::Log::Info("random seed {}", *run.seed);
+// An autoplayed or recorded run can always be played again: it gets a seed,
+// and the seed goes into the report and the recording.
+void Launch::SeedGenerators() {
+  if (!options_.seed && (options_.autoplay != AutoplayMode::Off || !options_.record.empty())) {
+    options_.seed = std::random_device{}();
+  }
+  if (options_.seed) {
+    SeedRun(*options_.seed);
+    engine::Log::Info("random seed {}", *options_.seed);
   } else {
     engine::Random::SeedFromSystem();
   }
+}
 
-  std::optional<replay::Recorder> recorder;
-  if (!run.record.empty()) {
-    replay::Header h;
-    h.game = MR_VERSION;
-    h.seed = *run.seed;
-    h.headless = run.headless;
-    h.autoplay = ToString(run.autoplay);
-    h.levels = run.levels;
-    h.frames = run.frames;
-    h.scene = run.scene;
-    h.frameTime = engine::HeadlessShell::Config{}.frameTime;
-    const sdk::AdNetworkSettings ads = NetworkSettings(run, settings);
-    h.ads = {static_cast<float>(ads.fillRate), static_cast<float>(ads.loadLatency),
-             static_cast<float>(ads.failureRate), static_cast<float>(ads.silentRate),
-             static_cast<float>(ads.videoLength), ads.autoClose};
-    h.prefs = ReadText(data / "prefs.json");
-    h.settings = ReadText(data / "settings.json");
-    replay::Writer writer;
-    if (std::string cannot = writer.Open(run.record, h); !cannot.empty()) {
-      std::cerr << "morph-runner: " << cannot << '\n';
-      return kExitUsage;
-    }
-    // A window's frames take what its clock says; those times go in too.
-    recorder.emplace(std::move(writer), !run.headless);
-    engine::Log::Info("recording to {}", run.record);
+// --record: the recording opens with everything a replay needs to start the
+// same run (seed, flags, ad network, save and settings).
+Stop Launch::OpenRecording() {
+  if (options_.record.empty()) return std::nullopt;
+  replay::Header h;
+  h.game = MR_VERSION;
+  h.seed = *options_.seed;
+  h.headless = options_.headless;
+  h.autoplay = ToString(options_.autoplay);
+  h.levels = options_.levels;
+  h.frames = options_.frames;
+  h.scene = options_.scene;
+  h.frameTime = engine::HeadlessShell::Config{}.frameTime;
+  const sdk::AdNetworkSettings ads = NetworkSettings(options_, settings_);
+  h.ads = {static_cast<float>(ads.fillRate), static_cast<float>(ads.loadLatency),
+           static_cast<float>(ads.failureRate), static_cast<float>(ads.silentRate),
+           static_cast<float>(ads.videoLength), ads.autoClose};
+  h.prefs = ReadText(data_ / "prefs.json");
+  h.settings = ReadText(data_ / "settings.json");
+  replay::Writer writer;
+  if (std::string cannot = writer.Open(options_.record, h); !cannot.empty()) {
+    std::cerr << "morph-runner: " << cannot << '\n';
+    return kExitUsage;
   }
-  std::optional<replay::Player> player;
-  const bool cutShort = recording && !recording->endFrames;
-  if (recording) player.emplace(options.replay, MR_VERSION, std::move(*recording));
+  // A window's frames take what its clock says; those times go in too.
+  recorder_.emplace(std::move(writer), !options_.headless);
+  engine::Log::Info("recording to {}", options_.record);
+  return std::nullopt;
+}
 
+void Launch::OpenReplayPlayer() {
+  cutShort_ = recording_ && !recording_->endFrames;
+  if (recording_) player_.emplace(options_.replay, MR_VERSION, std::move(*recording_));
+}
+
+void Launch::OpenPrefs() {
   engine::Heap::Prefault(8u << 20);  // what the first levels allocate, ready before play begins
-  engine::PlayerPrefs::Open((data / "prefs.json").string());
-  if (locked == engine::FolderLock::Result::Unavailable) engine::PlayerPrefs::store()->KeepInMemory();
+  engine::PlayerPrefs::Open((data_ / "prefs.json").string());
+  if (locked_ == engine::FolderLock::Result::Unavailable) engine::PlayerPrefs::store()->KeepInMemory();
   engine::PlayerPrefs::BindToEngine();
+}
 
-  engine::ShellLimits limits;
-  if (run.frames) limits.frameLimit = *run.frames;
-  // The autoplayer and the run report; the session also ends stuck runs.
-  autoplay::Session session(run);
-  limits.stop = session.StopCondition();
-  if (recorder) recorder->Attach(limits);
-  if (player) {
-    if (std::string cannot = player->Attach(limits); !cannot.empty()) {
+// When the run stops: its frame limit, the session (the autoplayer and the
+// run report, which also ends stuck runs), and the recording or the replay.
+Stop Launch::SetLimits() {
+  if (options_.frames) limits_.frameLimit = *options_.frames;
+  session_.emplace(options_);
+  limits_.stop = session_->StopCondition();
+  if (recorder_) recorder_->Attach(limits_);
+  if (player_) {
+    if (std::string cannot = player_->Attach(limits_); !cannot.empty()) {
       std::cerr << "morph-runner: " << cannot << '\n';
       return kExitUsage;
     }
   }
-  auto endRecording = [&](long frames) {
-    if (recorder) recorder->Finish(frames);
-    if (player) player->Detach();
-  };
+  return std::nullopt;
+}
 
+void Launch::EndRecording(long frames) {
+  if (recorder_) recorder_->Finish(frames);
+  if (player_) player_->Detach();
+}
+
+// The frame loop, headless or in the window, between the quit signals.
+int Launch::Play() {
   engine::QuitSignals::Clear();
   engine::QuitSignals::Install();
-  long frames = 0;
-  int code = kExitOk;
-  if (run.headless) {
-    StartScene(run, settings);
-    session.Start();
-    engine::HeadlessShell::Config config;
-    config.limits = limits;
-    if (player && player->FirstScreen()) std::tie(config.screenWidth, config.screenHeight) = *player->FirstScreen();
-    engine::HeadlessShell shell(config);
-    LogRunning("headless");
-    frames = shell.Run();
-    endRecording(frames);
-    code = session.Finish(frames);
-    EndRun(frames);
-  } else {
-#ifdef __EMSCRIPTEN__
-    code = kExitFailure;  // the browser runs through RunWeb
-#else
-    engine::DesktopShell::Config config;
-    config.width = run.windowWidth;
-    config.height = run.windowHeight;
-    if (player && player->FirstScreen()) std::tie(config.width, config.height) = *player->FirstScreen();
-    config.vsync = !run.unpaced;
-    config.paced = !run.unpaced;
-    config.limits = limits;
-    if (recorder) config.onPause = recorder->PauseHandler();
-    if (player) config.onPause = player->PauseHandler();
-    engine::DesktopShell shell(config);
-    std::string failure = shell.Open();
-    if (!failure.empty()) {
-      std::cerr << "morph-runner: cannot open a window (" << failure << "); run with --headless\n";
-      code = kExitFailure;
-      endRecording(0);
-    } else {
-      StartScene(run, settings);
-      session.Start();
-      int shotsHook = HookScreenshots(run);
-      LogRunning("in the window");
-      frames = shell.Run();
-      if (shotsHook) engine::Engine::Instance().RemoveHook(shotsHook);
-      endRecording(frames);
-      code = session.Finish(frames);
-      EndRun(frames);  // while the GL context still exists
-    }
-#endif
-  }
+  const int code = options_.headless ? PlayHeadless() : PlayInWindow();
   engine::QuitSignals::Uninstall();
+  return code;
+}
+
+int Launch::PlayHeadless() {
+  StartScene(options_, settings_);
+  session_->Start();
+  engine::HeadlessShell::Config config;
+  config.limits = limits_;
+  if (player_ && player_->FirstScreen()) std::tie(config.screenWidth, config.screenHeight) = *player_->FirstScreen();
+  engine::HeadlessShell shell(config);
+  LogRunning("headless");
+  frames_ = shell.Run();
+  EndRecording(frames_);
+  const int code = session_->Finish(frames_);
+  EndRun(frames_);
+  return code;
+}
+
+int Launch::PlayInWindow() {
+#ifdef __EMSCRIPTEN__
+  return kExitFailure;  // the browser runs through RunWeb
+#else
+  engine::DesktopShell::Config config;
+  config.width = options_.windowWidth;
+  config.height = options_.windowHeight;
+  if (player_ && player_->FirstScreen()) std::tie(config.width, config.height) = *player_->FirstScreen();
+  config.vsync = !options_.unpaced;
+  config.paced = !options_.unpaced;
+  config.limits = limits_;
+  if (recorder_) config.onPause = recorder_->PauseHandler();
+  if (player_) config.onPause = player_->PauseHandler();
+  engine::DesktopShell shell(config);
+  std::string failure = shell.Open();
+  if (!failure.empty()) {
+    std::cerr << "morph-runner: cannot open a window (" << failure << "); run with --headless\n";
+    EndRecording(0);
+    return kExitFailure;
+  }
+  StartScene(options_, settings_);
+  session_->Start();
+  int shotsHook = HookScreenshots(options_);
+  LogRunning("in the window");
+  frames_ = shell.Run();
+  if (shotsHook) engine::Engine::Instance().RemoveHook(shotsHook);
+  EndRecording(frames_);
+  const int code = session_->Finish(frames_);
+  EndRun(frames_);  // while the GL context still exists
+  return code;
+#endif
+}
+
+// What the played run's exit code becomes: a replay cut short, a save that
+// did not reach the disk.
+int Launch::Finish(int code) {
   // Stopped by its last frame, not by a signal: say it ended before its run did.
-  if (cutShort && code == kExitOk && run.frames && frames >= *run.frames) {
-    std::cerr << "morph-runner: " << run.replay << ": cut short (no end line): played the " << frames
+  if (cutShort_ && code == kExitOk && options_.frames && frames_ >= *options_.frames) {
+    std::cerr << "morph-runner: " << options_.replay << ": cut short (no end line): played the " << frames_
               << " frames it holds\n";
     code = kExitUsage;
   }
@@ -696,6 +550,38 @@ int App::Run(const Options& given) {
   }
   engine::PlayerPrefs::Close();
   return code;
+}
+
+int PrintAbout(const Options& given) {
+  if (given.help) {
+    std::cout << UsageText();
+  } else {
+    std::cout << VersionText() << '\n';
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int App::Run(const Options& given) {
+  if (given.help || given.version) return PrintAbout(given);
+  Launch run(given);
+  if (Stop stop = run.ReadReplay()) return *stop;
+  if (Stop stop = run.PrepareDataFolder()) return *stop;
+#ifdef __EMSCRIPTEN__
+  // The page plays on after this returns.
+  if (run.inBrowser()) return RunWeb(run.options(), run.data());
+#endif
+  if (Stop stop = run.LockDataFolder()) return *stop;
+  if (Stop stop = run.WriteRecordedSave()) return *stop;
+  run.OpenLog();
+  run.LoadSettings();
+  run.SeedGenerators();
+  if (Stop stop = run.OpenRecording()) return *stop;
+  run.OpenReplayPlayer();
+  run.OpenPrefs();
+  if (Stop stop = run.SetLimits()) return *stop;
+  return run.Finish(run.Play());
 }
 
 }  // namespace app

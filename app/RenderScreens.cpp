@@ -6,6 +6,7 @@
 // machine full and out of diamonds, and a rewarded video. For looking at the
 // layout on a phone's shape without a phone; run it under xvfb-run.
 #include "ads/GameAd.h"
+#include "app/App.h"
 #include "ads/MoPubAdUnit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
     std::cerr << "render-screens: insets are TOP,RIGHT,BOTTOM,LEFT, such as 48,0,34,0\n";
     return 2;
   }
+  // One seed, so the same build draws the same level and coins each time and
+  // two builds' pictures can be compared pixel for pixel.
+  app::SeedRun(1);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const std::filesystem::path prefs = dir / "prefs.json";

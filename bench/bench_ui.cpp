@@ -15,6 +15,7 @@
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "scenes/kit/GamePictures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +26,9 @@ using namespace engine;
 
 namespace {
 
-// A clean engine and an empty 1080 x 1920 canvas.
+// A clean engine and an empty 1080 x 1920 canvas, drawn with the game's pictures.
 RectTransform* FreshCanvas() {
+  uikit::RegisterGamePictures();
   Engine::Instance().Reset();
   SceneManager::CreateScene("bench");
   Screen::width = 1080;

@@ -12,6 +12,7 @@
 #include "game/ReferenceScreen.h"
 #include "game/UIManager.h"
 #include "scenes/hud/HudLayout.h"
+#include "scenes/kit/GamePictures.h"
 #include "scenes/kit/SceneKit.h"
 #include "scenes/screens/ScreenLayouts.h"
 #include "scenes/SplashScene.h"
@@ -133,6 +134,7 @@ int SceneIndexByName(const std::string& name) {
 }
 
 void RegisterScenes() {
+  uikit::RegisterGamePictures();
   SceneManager::Register(kGameScene, "Game", BuildGameScene);
   RegisterSplashScenes();
 }

@@ -15,8 +15,9 @@ inline constexpr int kFirstScene = kSplashScene;
 // "game" (the first scene), "ad-test", "native-test"; -1 for anything else.
 int SceneIndexByName(const std::string& name);
 
-// Registers every scene with the scene manager (once per process is enough;
-// calling again replaces the registrations).
+// Registers every scene with the scene manager, and the game's pictures with
+// the sprites (once per process is enough; calling again replaces the scenes'
+// registrations).
 void RegisterScenes();
 
 // Builds the game scene into the scene being loaded.

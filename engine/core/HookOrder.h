@@ -6,6 +6,9 @@ namespace engine::HookOrder {
 
 // Input: the run report opens the frame before anything reads or injects.
 inline constexpr int kRunReportFrame = -100000;
+// Input: a requested screenshot is taken as its frame begins, before the
+// frame's input moves anything.
+inline constexpr int kScreenshot = -100;
 // Input: the built-in player presses, then a replay injects what was recorded,
 // then the input system applies this frame's events, then the ad overlay takes
 // the taps that land on it.

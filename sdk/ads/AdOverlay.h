@@ -75,6 +75,7 @@ class AdOverlay {
 
  private:
   friend class LocalAdNetwork;  // runs the frame hooks
+  friend class AdsOnScreen;     // an ad that closes by itself lifts the suspension
   static void ApplySuspension();
 
   struct Hit {

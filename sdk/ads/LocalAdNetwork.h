@@ -5,91 +5,35 @@
 // share a slot with it that it holds weakly, so an answer for an ad that was
 // destroyed meanwhile is dropped.
 //
+// It puts together one part per job, in sdk/ads/local: AdScheduler (the
+// clock, and the worker that runs each job when due), LoadRequests (which
+// loads are filled, fail or never answer, and when), AdsOnScreen (what is on
+// screen, its close button, when a video pays) and TestCreatives (the
+// pictures).
+//
 // Clocks: in the window the network runs on wall time. Tests pick the manual
 // clock and move it with AdvanceTime, which raises the callbacks that fall due
 // on the worker and returns once they are delivered, so a test places every
 // callback exactly. Headless runs follow the engine's unscaled frame time the
 // same way, so they are reproducible too.
 #include "sdk/ads/AdNetworkSettings.h"
-#include "sdk/ads/AdTexture.h"
 #include "sdk/ads/AdTypes.h"
+#include "sdk/ads/local/AdScheduler.h"
+#include "sdk/ads/local/AdSlot.h"
+#include "sdk/ads/local/AdsOnScreen.h"
+#include "sdk/ads/local/LoadRequests.h"
+#include "sdk/ads/local/NetworkClock.h"
+#include "sdk/ads/local/TestCreatives.h"
 
-#include <chrono>
-#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <random>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 namespace sdk {
-
-class UnifiedNativeAd;
-
-enum class AdFormat { Banner, Interstitial, Rewarded, Native };
-
-// Where the network's jobs (answers, video ends, refreshes) run. Either way a
-// job runs only when its time has come by the network's clock, and what it
-// raises reaches the game through engine::MainThread::Post.
-enum class AdWorker {
-  Thread,         // a worker thread of its own, as the real SDKs do
-  BetweenFrames,  // no threads (the web): on the main thread at a frame's start, never inside an update
-};
-
-enum class AdClock {
-  Wall,          // real seconds; the window
-  Manual,        // moves only by AdvanceTime; tests
-  EngineFrames,  // advanced by each frame's unscaled time; headless runs
-};
-
-namespace detail {
-
-// One callback on its way from the network to an ad object.
-struct AdCallback {
-  enum class Kind { Loaded, FailedToLoad, Opening, Closed, LeavingApplication, FailedToShow, EarnedReward, NativeLoaded };
-  Kind kind = Kind::Loaded;
-  std::string message;
-  Reward reward;
-  std::shared_ptr<UnifiedNativeAd> nativeAd;
-};
-
-// Implemented by every ad object: raises the public event for a callback.
-class AdClient {
- public:
-  virtual void Deliver(const AdCallback& callback) = 0;
-
- protected:
-  ~AdClient() = default;
-};
-
-// Owned by an ad object, seen weakly by the network.
-struct AdSlot {
-  AdSlot(AdFormat f, std::string unit) : format(f), unitId(std::move(unit)) {}
-  const AdFormat format;
-  const std::string unitId;
-
-  // Held while a callback is being raised; recursive so that an ad may be
-  // destroyed from inside its own callback.
-  std::recursive_mutex delivery;
-  AdClient* client = nullptr;  // guarded by `delivery`; null once the ad is gone
-
-  // Guarded by the network's mutex.
-  uint64_t loadGeneration = 0;
-  bool loaded = false;
-  bool destroyed = false;
-  bool shown = true;  // banners: a new banner appears once loaded unless hidden
-  AdSize size;
-  AdPosition position = AdPosition::Bottom;
-  std::shared_ptr<const AdTexture> creative;
-};
-
-}  // namespace detail
 
 class LocalAdNetwork {
  public:
@@ -123,21 +67,8 @@ class LocalAdNetwork {
   void Reset(AdClock clock = AdClock::Wall);
 
   // What is on screen, for AdOverlay.
-  struct BannerOnScreen {
-    std::string unitId;
-    AdSize size;
-    AdPosition position = AdPosition::Bottom;
-    std::shared_ptr<const AdTexture> creative;
-  };
-  struct FullScreenAd {
-    AdFormat format = AdFormat::Interstitial;
-    std::string unitId;
-    double shownAt = 0.0;
-    double closeAvailableAt = 0.0;  // interstitial close button
-    double videoLength = 0.0;
-    bool videoComplete = false;
-    std::shared_ptr<const AdTexture> creative;
-  };
+  using BannerOnScreen = sdk::BannerOnScreen;
+  using FullScreenAd = sdk::FullScreenAd;
   std::vector<BannerOnScreen> VisibleBanners() const;
   std::optional<FullScreenAd> FullScreen() const;
   // Whether a full-screen ad is up, without copying it.
@@ -169,50 +100,14 @@ class LocalAdNetwork {
  private:
   LocalAdNetwork();
 
-  struct Presentation {
-    uint64_t id = 0;
-    std::weak_ptr<detail::AdSlot> slot;
-    FullScreenAd ad;
-  };
-
-  double NowLocked() const;
-  void ScheduleLocked(double delay, std::function<void()> task);
-  void ScheduleCallbackLocked(double delay, const std::shared_ptr<detail::AdSlot>& slot, detail::AdCallback cb);
-  void LoadLocked(const std::shared_ptr<detail::AdSlot>& slot);
-  void AnswerLoad(std::weak_ptr<detail::AdSlot> weak, uint64_t generation, bool filled, std::string error);
-  void EndVideo(uint64_t presentationId);
-  void AutoClose(uint64_t presentationId);
-  static void Deliver(const std::shared_ptr<detail::AdSlot>& slot, const detail::AdCallback& cb);
-  void WorkerLoop();
-  // Runs the first queued job on this thread (no worker thread).
-  void RunJobHereLocked(std::unique_lock<std::mutex>& lock);
-  // Wall clock without a worker thread: the jobs due by now, at a frame's start.
-  void RunDueJobs();
-  void StartWorkerLocked();
-
-  mutable std::mutex mutex_;
-  std::condition_variable workCv_;  // wakes the worker
-  std::condition_variable idleCv_;  // the worker finished a task
-  std::map<std::pair<double, uint64_t>, std::function<void()>> queue_;  // by due time, then order
-  uint64_t nextSeq_ = 0;
-  size_t inFlight_ = 0;
-  bool stop_ = false;
-  bool releasing_ = false;  // manual clocks: the worker may deliver what is due
-
+  // All guarded by the scheduler's lock. The destructor stops the worker
+  // first: its jobs use the other parts.
+  AdScheduler scheduler_;
   AdNetworkSettings settings_;
-  AdClock clock_ = AdClock::Wall;
-  double manualNow_ = 0.0;
-  std::chrono::steady_clock::time_point epoch_;
-  std::mt19937 rng_;
-  int creativeCounter_ = 0;
-
-  std::vector<std::weak_ptr<detail::AdSlot>> banners_;
-  std::optional<Presentation> presentation_;
-  uint64_t lastPresentationId_ = 0;
+  TestCreatives creatives_;
+  LoadRequests requests_{scheduler_, settings_, creatives_};
+  AdsOnScreen screen_{scheduler_, settings_};
   bool hooksInstalled_ = false;  // main thread only
-
-  AdWorker workerKind_ = AdWorker::Thread;
-  std::thread worker_;
 };
 
 }  // namespace sdk

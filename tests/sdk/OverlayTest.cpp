@@ -21,8 +21,6 @@ using sdk::AdOverlayRenderer;
 
 namespace {
 
-sdk::AdRequest Request() { return sdk::AdRequest::Builder().Build(); }
-
 // One quad of the list (every item here, glyphs included, is two triangles).
 struct Piece {
   engine::Rect bounds;

@@ -2,6 +2,8 @@
 // The SDK tests run on SdkTest; their callbacks are noted in a journal.
 #include "tests/support/SdkTest.h"
 
+#include "sdk/ads/AdTypes.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -40,3 +42,20 @@ class Journal {
   std::vector<std::string> entries_;
   std::vector<std::thread::id> threads_;
 };
+
+using Entries = std::vector<std::string>;
+
+inline sdk::AdRequest Request() { return sdk::AdRequest::Builder().Build(); }
+
+// Notes an ad's callbacks by name: "loaded", "failed:<why>", "opening", ...
+template <class Ad>
+void Watch(Ad& ad, Journal& j) {
+  ad.OnAdLoaded.Add([&j] { j.Note("loaded"); });
+  ad.OnAdFailedToLoad.Add([&j](const sdk::AdErrorEventArgs& e) { j.Note("failed:" + e.message); });
+  ad.OnAdOpening.Add([&j] { j.Note("opening"); });
+  ad.OnAdClosed.Add([&j] { j.Note("closed"); });
+  if constexpr (requires { ad.OnUserEarnedReward; }) {
+    ad.OnUserEarnedReward.Add([&j](const sdk::Reward& r) { j.Note("reward:" + r.type); });
+    ad.OnAdFailedToShow.Add([&j](const sdk::AdErrorEventArgs&) { j.Note("failedToShow"); });
+  }
+}

@@ -1,9 +1,10 @@
 #pragma once
 // The SDK fixture with the game's own state fresh: player data and
 // preferences in memory only and empty, vibration on, the ad network closing
-// its full-screen ads by itself. StartScene builds the real game scene (HUD
-// and between-level screens included) up to a level's start screen, with the
-// ad manager over the local network; nothing loads until a test answers.
+// its full-screen ads by itself, the game's pictures registered. StartScene
+// builds the real game scene (HUD and between-level screens included) up to a
+// level's start screen, with the ad manager over the local network; nothing
+// loads until a test answers.
 // Screens are driven by taps at their widgets, frames are 1/60 s.
 #include "tests/support/SdkTest.h"
 
@@ -24,6 +25,7 @@
 #include "game/GameController.h"
 #include "game/PlayerData.h"
 #include "scenes/GameScene.h"
+#include "scenes/kit/GamePictures.h"
 #include "ui/hud/GlobalPanel.h"
 #include "ui/hud/MainPanel.h"
 #include "world/VibrateManager.h"
@@ -46,6 +48,7 @@ class GameSceneTest : public SdkTest {
   void SetUp() override {
     SdkTest::SetUp();
     ResetGameState();
+    uikit::RegisterGamePictures();  // as the app does, before any screen asks for one
     Configure([](sdk::AdNetworkSettings& s) { s.autoClose = true; });
   }
   void TearDown() override {

@@ -1,6 +1,8 @@
 #include "UIFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tweens.h"
@@ -10,11 +12,29 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITweens.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
 
 namespace {
+
+// The pictures these tests draw with, registered before the first sprite is
+// asked for in this process (whichever test runs first):
+//   "test-corner"  red in its upper left quarter only, which shows which way
+//                  up and round it lands
+//   "test-panel"   a white square with a 40-pixel 9-slice border
+void RegisterTestPictures() {
+  static const bool registered = [] {
+    Sprites::Register("test-corner", [](Vector2 p) { return SpriteShade{Mathf::Max(p.x, -p.y), Color(1, 0, 0)}; });
+    Sprites::Register("test-panel", [](Vector2) { return SpriteShade{-1.0f, Color::white()}; }, 40.0f);
+    return true;
+  }();
+  (void)registered;
+}
 
 std::vector<UIDrawRecord> RecordsOf(const Canvas* canvas, const Graphic* g) {
   std::vector<UIDrawRecord> out;
@@ -155,12 +175,13 @@ TEST_F(UITest, TweensDriveUIValues) {
 }
 
 TEST_F(UITest, ImagesWithoutSpritesAreFlatAndPreserveAspectKeepsTheSpriteShape) {
+  RegisterTestPictures();
   auto* flat = Box("flat", nullptr, {0, 0}, {100, 100})->gameObject()->AddComponent<Image>();
   auto* icon = Box("icon", nullptr, {0, 0}, {400, 200})->gameObject()->AddComponent<Image>();
-  icon->SetSprite(Sprites::Get("coin"));
+  icon->SetSprite(Sprites::Get("test-corner"));
   icon->SetPreserveAspect(true);
   auto* panel = Box("panel", nullptr, {0, 0}, {300, 100})->gameObject()->AddComponent<Image>();
-  panel->SetSprite(Sprites::Get("rounded"));
+  panel->SetSprite(Sprites::Get("test-panel"));
   panel->SetType(Image::Type::Sliced);
   Frame();
   EXPECT_EQ(RecordsOf(canvas, flat).size(), 1u);
@@ -175,65 +196,83 @@ TEST_F(UITest, ImagesWithoutSpritesAreFlatAndPreserveAspectKeepsTheSpriteShape) 
   ExpectRectNear(pieces[8].rect, Rect(650, 970, 40, 40));
 }
 
-TEST_F(UITest, ProceduralSpritesShareOneTextureAndHaveTheirShapes) {
-  for (const std::string& name : Sprites::Names()) {
+TEST_F(UITest, RegisteredPicturesShareOneTextureAndLandInTheirRectangles) {
+  RegisterTestPictures();
+  const std::vector<std::string> names = Sprites::Names();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "white") << "the engine's own square comes first";
+  for (const char* name : {"test-corner", "test-panel"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  }
+  std::set<std::pair<float, float>> corners;
+  for (const std::string& name : names) {
     auto s = Sprites::Get(name);
     ASSERT_NE(s, nullptr) << name;
+    EXPECT_EQ(s->name, name);
     EXPECT_EQ(s->texture, Sprites::atlas()) << name;
     EXPECT_GT(s->rect.width, 0) << name;
+    EXPECT_GE(s->rect.x, 0) << name;
+    EXPECT_GE(s->rect.y, 0) << name;
+    EXPECT_LE(s->rect.xMax(), static_cast<float>(s->texture->width())) << name;
+    EXPECT_LE(s->rect.yMax(), static_cast<float>(s->texture->height())) << name;
+    EXPECT_TRUE(corners.insert({s->rect.x, s->rect.y}).second) << name << " shares a cell";
   }
-  auto alphaAt = [](const std::shared_ptr<Sprite>& s, float fx, float fy) {
-    int x = static_cast<int>(s->rect.x + fx * (s->rect.width - 1));
-    int y = static_cast<int>(s->rect.y + fy * (s->rect.height - 1));
-    return s->texture->GetPixel(x, y).a;
+  EXPECT_TRUE(Sprites::Get("test-panel")->hasBorder());
+  EXPECT_FALSE(Sprites::Get("test-corner")->hasBorder());
+  EXPECT_EQ(Sprites::Get("test-panel")->border, Vector4(40, 40, 40, 40));
+
+  // The painter's upper left quarter, and only it, is red and opaque where
+  // the sprite's rectangle says (rows count up from the texture's bottom).
+  auto corner = Sprites::Get("test-corner");
+  auto at = [&](float fx, float fy) {
+    return corner->texture->GetPixel(static_cast<int>(corner->rect.x + fx * (corner->rect.width - 1)),
+                                     static_cast<int>(corner->rect.y + fy * (corner->rect.height - 1)));
   };
   struct Probe {
-    const char* name;
     float fx, fy;
     bool opaque;
   };
-  for (Probe p : {Probe{"circle", 0.5f, 0.5f, true}, Probe{"circle", 0.02f, 0.02f, false},
-                  Probe{"ring", 0.5f, 0.5f, false}, Probe{"ring", 0.5f, 0.95f, true},
-                  Probe{"rounded", 0.5f, 0.05f, true}, Probe{"rounded", 0.0f, 0.0f, false},
-                  Probe{"star", 0.5f, 0.5f, true}, Probe{"star", 0.05f, 0.95f, false},
-                  Probe{"arrow", 0.9f, 0.5f, true}, Probe{"arrow", 0.9f, 0.9f, false},
-                  Probe{"white", 0.0f, 1.0f, true}}) {
-    uint8_t a = alphaAt(Sprites::Get(p.name), p.fx, p.fy);
-    if (p.opaque) EXPECT_GT(a, 200) << p.name << " at " << p.fx << "," << p.fy;
-    else EXPECT_LT(a, 50) << p.name << " at " << p.fx << "," << p.fy;
+  for (Probe p : {Probe{0.1f, 0.9f, true}, Probe{0.4f, 0.6f, true}, Probe{0.9f, 0.9f, false},
+                  Probe{0.1f, 0.1f, false}, Probe{0.9f, 0.1f, false}, Probe{0.6f, 0.4f, false}}) {
+    const Color32 c = at(p.fx, p.fy);
+    if (p.opaque) {
+      EXPECT_EQ(c.a, 255) << p.fx << "," << p.fy;
+      EXPECT_EQ(c.r, 255) << p.fx << "," << p.fy;
+      EXPECT_EQ(c.g, 0) << p.fx << "," << p.fy;
+    } else {
+      EXPECT_EQ(c.a, 0) << p.fx << "," << p.fy;
+    }
   }
-  EXPECT_TRUE(Sprites::Get("rounded")->hasBorder());
-  EXPECT_EQ(Sprites::Get("no such"), nullptr);
-  EXPECT_GT(Sprites::Get("coin")->texture->GetPixel(static_cast<int>(Sprites::Get("coin")->rect.center().x),
-                                                    static_cast<int>(Sprites::Get("coin")->rect.center().y)).r,
-            200) << "the coin is gold, not white";
+  auto white = Sprites::Get("white");
+  EXPECT_EQ(white->texture->GetPixel(static_cast<int>(white->rect.x), static_cast<int>(white->rect.yMax()) - 1),
+            Color32(255, 255, 255, 255));
 }
 
-// The drag hint's hand: a finger pointing up from a fist, white inside a dark
-// outline, so that it reads as a hand even over the white slide it moves on.
-TEST_F(UITest, TheHandIsAnOutlinedPointingFinger) {
-  auto hand = Sprites::Get("hand");
-  ASSERT_NE(hand, nullptr);
-  auto at = [&](float fx, float fy) {
-    return hand->texture->GetPixel(static_cast<int>(hand->rect.x + fx * (hand->rect.width - 1)),
-                                   static_cast<int>(hand->rect.y + fy * (hand->rect.height - 1)));
-  };
-  struct Probe {
-    const char* what;
-    float fx, fy;
-    int alphaAtLeast, alphaAtMost;
-    int redAtLeast, redAtMost;
-  };
-  for (Probe p : {Probe{"the fingertip", 0.47f, 0.88f, 200, 255, 200, 255},
-                  Probe{"beside the finger", 0.2f, 0.88f, 0, 40, 0, 255},
-                  Probe{"the fist", 0.52f, 0.3f, 200, 255, 200, 255},
-                  Probe{"the fist's outline", 0.52f, 0.125f, 200, 255, 0, 120}}) {
-    const Color32 c = at(p.fx, p.fy);
-    EXPECT_GE(c.a, p.alphaAtLeast) << p.what;
-    EXPECT_LE(c.a, p.alphaAtMost) << p.what;
-    EXPECT_GE(c.r, p.redAtLeast) << p.what;
-    EXPECT_LE(c.r, p.redAtMost) << p.what;
-  }
+TEST_F(UITest, UnknownLateAndTwiceRegisteredPicturesAreErrors) {
+  RegisterTestPictures();
+  Log::StartCapture();
+  EXPECT_EQ(Sprites::Get("no such"), nullptr);
+  EXPECT_EQ(Sprites::Get("no such"), nullptr);
+  int errors = 0;
+  for (const std::string& line : Log::Captured()) errors += line.find("no sprite named 'no such'") != std::string::npos;
+  EXPECT_EQ(errors, 1) << "one error per unknown name";
+
+  // The texture is drawn by now: a picture registered after it, or a taken
+  // name, must not change what was handed out.
+  const auto atlas = Sprites::atlas();
+  const Rect cornerRect = Sprites::Get("test-corner")->rect;
+  const size_t count = Sprites::Names().size();
+  Sprites::Register("test-late", [](Vector2) { return SpriteShade{-1.0f, Color::white()}; });
+  Sprites::Register("test-corner", [](Vector2) { return SpriteShade{-1.0f, Color::white()}; });
+  EXPECT_TRUE(Logged("sprite 'test-late' registered after"));
+  EXPECT_TRUE(Logged("sprite 'test-corner' registered after"));
+  EXPECT_EQ(Sprites::Get("test-late"), nullptr);
+  EXPECT_EQ(Sprites::Names().size(), count);
+  EXPECT_EQ(Sprites::atlas(), atlas);
+  EXPECT_EQ(Sprites::Get("test-corner")->rect, cornerRect);
+  EXPECT_EQ(Sprites::Get("test-corner")->texture->GetPixel(static_cast<int>(cornerRect.center().x) + 20,
+                                                           static_cast<int>(cornerRect.center().y) + 20).a,
+            0) << "the first painter's picture stays";
 }
 
 TEST_F(UITest, TextGoesToTheListAndSizesItsLayout) {
