@@ -30,8 +30,7 @@ bool IsAdMobId(std::string_view s, char separator) {
   return true;
 }
 
-std::string Read(const AdMobNativeTest::SettingReader& setting, const char* key, const char* fallback,
-                 char separator) {
+std::string Read(const AdMobNativeTest::SettingReader& setting, const char* key, const char* fallback, char separator) {
   std::string value = setting ? setting(key, fallback) : std::string(fallback);
   if (IsAdMobId(value, separator)) return value;
   Log::Warn("ad test setting '{}' = '{}' is not of the form ca-app-pub-<16 digits>{}<10 digits>; using '{}'", key,

@@ -30,7 +30,7 @@ class AdMobNativeTest : public engine::Component {
 
   engine::Handle<engine::RawImage> adChoicesLogo;
   engine::Handle<engine::RawImage> iconTexture;
-  engine::Handle<engine::RawImage> pTexture;     // template of one picture
+  engine::Handle<engine::RawImage> pTexture;       // template of one picture
   engine::Handle<engine::GameObject> textureList;  // the pictures go under it
   engine::Handle<engine::Text> advertiserText;
   engine::Handle<engine::Text> bodyText;

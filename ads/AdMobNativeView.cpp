@@ -34,9 +34,8 @@ void AdMobNativeView::LoadAd() {
     return;
   }
   ForgetLoader();
-  std::shared_ptr<sdk::AdLoader> loader = sdk::AdLoader::Builder(MoPubAdUnit::NativeAdUnits.front())
-                                              .ForUnifiedNativeAd()
-                                              .Build();
+  std::shared_ptr<sdk::AdLoader> loader =
+      sdk::AdLoader::Builder(MoPubAdUnit::NativeAdUnits.front()).ForUnifiedNativeAd().Build();
   adLoader.value = loader;
   // The answer comes on the SDK's worker. It is handed to the main thread and
   // taken only if this view still exists and still waits on this loader.
@@ -78,8 +77,8 @@ void AdMobNativeView::AdLoader_OnAdFailedToLoad() { EventLoadEnd.Invoke(false); 
 
 std::shared_ptr<Sprite> AdMobNativeView::CreateSprite(const std::shared_ptr<const sdk::AdTexture>& texture) {
   if (!texture || texture->width <= 0 || texture->height <= 0) return nullptr;
-  auto tex = Texture::FromRGBA(texture->width, texture->height,
-                               texture->pixels.empty() ? nullptr : texture->pixels.data());
+  auto tex =
+      Texture::FromRGBA(texture->width, texture->height, texture->pixels.empty() ? nullptr : texture->pixels.data());
   Rect whole(0.0f, 0.0f, static_cast<float>(texture->width), static_cast<float>(texture->height));
   return Sprite::Create(std::move(tex), whole, Vector2(0.0f, 0.0f));
 }

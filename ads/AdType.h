@@ -3,10 +3,10 @@
 #include <cstdint>
 
 enum class AdType : int32_t {
-  Unknown = 0,       // the unit id is in no ad list
+  Unknown = 0,  // the unit id is in no ad list
   Banner = 1,
   Interstitial = 2,
-  Reward = 3,        // rewarded video
+  Reward = 3,  // rewarded video
 };
 
 enum class AdState : int32_t {

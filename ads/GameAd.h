@@ -20,14 +20,14 @@ struct AdStats {
   int loadRequests = 0;  // loads sent to the network
   int showRequests = 0;  // ShowAd(unit, true) of a known kind
   int impressions = 0;
-  int rewards = 0;       // rewards relayed to the game
-  int timeouts = 0;      // loads ended by the time limit
+  int rewards = 0;   // rewards relayed to the game
+  int timeouts = 0;  // loads ended by the time limit
 };
 
 class GameAd : public engine::Component {
  public:
-  static constexpr float kLoadTimeout = 20.0f;    // seconds a load may take
-  static constexpr float kRequestDelay = 1.0f;    // from End to the next request
+  static constexpr float kLoadTimeout = 20.0f;  // seconds a load may take
+  static constexpr float kRequestDelay = 1.0f;  // from End to the next request
 
   static inline engine::Handle<GameAd> ins;
   // Raised once the SDK is initialised and the elements exist.
@@ -78,7 +78,7 @@ class GameAd : public engine::Component {
 
   AdStats& KindStats(AdType kind);
 
-  std::array<AdStats, 4> kindStats_{};  // by AdType
+  std::array<AdStats, 4> kindStats_{};   // by AdType
   std::shared_ptr<AdFactory> adFactory;  // always the AdMob factory
   int initDoneListener_ = 0;
 };

@@ -13,11 +13,14 @@ void GameSplashAd::Start() {
       if (GameSplashAd* splash = self.get()) (splash->*handler)();
     };
   };
-  if (Button* button = buttonClose.get()) closeListener_.value = button->onClick.Add(relay(&GameSplashAd::ButtonClose_OnClick));
+  if (Button* button = buttonClose.get())
+    closeListener_.value = button->onClick.Add(relay(&GameSplashAd::ButtonClose_OnClick));
   else Log::Error("GameSplashAd '{}': buttonClose is not set", name());
-  if (UITimeout* t = timeoutLoad.get()) timeoutLoadListener_.value = t->EventTimeout.Add(relay(&GameSplashAd::TimeoutLoad_EventTimeout));
+  if (UITimeout* t = timeoutLoad.get())
+    timeoutLoadListener_.value = t->EventTimeout.Add(relay(&GameSplashAd::TimeoutLoad_EventTimeout));
   else Log::Error("GameSplashAd '{}': timeoutLoad is not set", name());
-  if (UITimeout* t = timeoutClose.get()) timeoutCloseListener_.value = t->EventTimeout.Add(relay(&GameSplashAd::TimeoutClose_EventTimeout));
+  if (UITimeout* t = timeoutClose.get())
+    timeoutCloseListener_.value = t->EventTimeout.Add(relay(&GameSplashAd::TimeoutClose_EventTimeout));
   if (AdMobNativeView* view = admob.get()) {
     loadEndListener_.value = view->EventLoadEnd.Add([self](bool isSucess) {
       if (GameSplashAd* splash = self.get()) splash->Admob_EventLoadEnd(isSucess);

@@ -18,13 +18,13 @@
 
 class GameSplashAd : public engine::Component {
  public:
-  engine::Handle<UITimeout> timeoutLoad;     // bounds the wait for the ad
+  engine::Handle<UITimeout> timeoutLoad;  // bounds the wait for the ad
   engine::Handle<engine::Button> buttonClose;
   // Runs while the ad is shown and ends the splash when it runs out, so a
   // loaded ad never holds the player (or a headless run) at the splash.
   engine::Handle<UITimeout> timeoutClose;
   engine::Handle<AdMobNativeView> admob;
-  int gameSceneBuildIndex = 1;               // set by the scene
+  int gameSceneBuildIndex = 1;  // set by the scene
   engine::Transient<std::shared_ptr<engine::AsyncOperation>> gameScene;
 
   // True once the splash has ended (the game scene may activate).

@@ -139,6 +139,4 @@ void MoPubAdUnit::Configure(const SettingReader& setting) {
   }
 }
 
-void MoPubAdUnit::RestoreDefaults() {
-  Configure({});
-}
+void MoPubAdUnit::RestoreDefaults() { Configure({}); }

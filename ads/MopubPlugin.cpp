@@ -34,7 +34,8 @@ void HookReset() {
 
 void MopubPlugin::Listen() {
   HookReset();
-  sdk::HostMessages::SetReceiver([](const std::string& method, const std::string& message) { Receive(method, message); });
+  sdk::HostMessages::SetReceiver(
+      [](const std::string& method, const std::string& message) { Receive(method, message); });
 }
 
 bool MopubPlugin::Receive(const std::string& method, const std::string& message) {

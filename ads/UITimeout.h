@@ -13,10 +13,10 @@
 class UITimeout : public engine::Component {
  public:
   engine::Event<> EventTimeout;
-  float timeout = 5.0f;                       // seconds
+  float timeout = 5.0f;                        // seconds
   engine::Handle<engine::Image> imageProgess;  // optional: fill amount 0..1
   engine::Handle<engine::Text> textPercent;    // optional: "37%"
-  float time = 0.0f;                          // seconds since shown
+  float time = 0.0f;                           // seconds since shown
 
   // Stops without raising EventTimeout; the display keeps its last value.
   void End();

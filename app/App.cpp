@@ -38,8 +38,8 @@ namespace {
 
 constexpr const char* kAppName = "morph-runner";
 
-float Pick(const std::optional<float>& flag, const Settings& settings, const char* key,
-           float fallback, float min, float max) {
+float Pick(const std::optional<float>& flag, const Settings& settings, const char* key, float fallback, float min,
+           float max) {
   return flag ? *flag : settings.GetFloat(key, fallback, min, max);
 }
 
@@ -49,8 +49,8 @@ int HookScreenshots(const Options& options) {
   if (options.screenshots.empty()) return 0;
   for (const ScreenshotRequest& shot : options.screenshots) {
     if (options.frames && shot.frame > *options.frames) {
-      engine::Log::Warn("--screenshot {}:{} comes after the last frame ({}) and will not be taken",
-                        shot.frame, shot.path, *options.frames);
+      engine::Log::Warn("--screenshot {}:{} comes after the last frame ({}) and will not be taken", shot.frame,
+                        shot.path, *options.frames);
     }
   }
   auto shots = std::make_shared<std::vector<ScreenshotRequest>>(options.screenshots);
@@ -352,8 +352,7 @@ Stop Launch::PrepareDataFolder() {
     return kExitUsage;
   }
   if (std::string why = engine::Paths::EnsureFolder(data_); !why.empty()) {
-    std::cerr << "morph-runner: cannot create the data folder '" << data_.string() << "' (" << why
-              << ")\n";
+    std::cerr << "morph-runner: cannot create the data folder '" << data_.string() << "' (" << why << ")\n";
     return kExitFailure;
   }
   // After the data folder is made: a report may be meant to go inside it.
@@ -427,9 +426,8 @@ Stop Launch::OpenRecording() {
   h.scene = options_.scene;
   h.frameTime = engine::HeadlessShell::Config{}.frameTime;
   const sdk::AdNetworkSettings ads = NetworkSettings(options_, settings_);
-  h.ads = {static_cast<float>(ads.fillRate), static_cast<float>(ads.loadLatency),
-           static_cast<float>(ads.failureRate), static_cast<float>(ads.silentRate),
-           static_cast<float>(ads.videoLength), ads.autoClose};
+  h.ads = {static_cast<float>(ads.fillRate),   static_cast<float>(ads.loadLatency), static_cast<float>(ads.failureRate),
+           static_cast<float>(ads.silentRate), static_cast<float>(ads.videoLength), ads.autoClose};
   h.prefs = ReadText(data_ / "prefs.json");
   h.settings = ReadText(data_ / "settings.json");
   replay::Writer writer;

@@ -89,8 +89,7 @@ std::optional<AutoplayMode> ParseAutoplay(std::string_view text) {
 }
 
 // A flag that takes a value returns an error text (without the prefix) or "".
-using ValueHandler = std::function<std::string(const std::string& flag, const std::string& value,
-                                               Options& options)>;
+using ValueHandler = std::function<std::string(const std::string& flag, const std::string& value, Options& options)>;
 
 std::string Expects(const std::string& flag, const char* what, const std::string& value) {
   return flag + " expects " + what + ", got '" + value + "'";
@@ -143,8 +142,7 @@ const std::vector<ValueFlag>& ValueFlags() {
          const char* what = "FRAME:PATH with a frame number of 1 or more";
          size_t colon = v.find(':');
          if (colon == std::string::npos || colon + 1 == v.size()) return Expects(f, what, v);
-         auto frame = ParseInteger<long>(std::string_view(v).substr(0, colon), 1,
-                                         std::numeric_limits<long>::max());
+         auto frame = ParseInteger<long>(std::string_view(v).substr(0, colon), 1, std::numeric_limits<long>::max());
          if (!frame) return Expects(f, what, v);
          o.screenshots.push_back({*frame, v.substr(colon + 1)});
          return std::string();
@@ -212,7 +210,8 @@ const std::vector<ValueFlag>& ValueFlags() {
       {"--ad-video",
        [](const std::string& f, const std::string& v, Options& o) {
          auto x = ParseFloat(v, 0.0f, kMaxAdVideoSeconds, true);
-         if (!x) return Expects(f, "a number of seconds above 0, at most 150 (the longest video a run can wait for)", v);
+         if (!x)
+           return Expects(f, "a number of seconds above 0, at most 150 (the longest video a run can wait for)", v);
          o.adVideo = *x;
          return std::string();
        }},
@@ -234,8 +233,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   // A replay takes everything that shapes the run from its file.
   std::string shaping;
   auto shapes = [](const std::string& flag) {
-    return flag == "--autoplay" || flag == "--levels" || flag == "--frames" || flag == "--seed" ||
-           flag == "--window" || flag == "--scene" || flag == "--record" || flag.rfind("--ad-", 0) == 0;
+    return flag == "--autoplay" || flag == "--levels" || flag == "--frames" || flag == "--seed" || flag == "--window" ||
+           flag == "--scene" || flag == "--record" || flag.rfind("--ad-", 0) == 0;
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -254,8 +253,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
 
     // Flags without a value.
-    bool* toggle = flag == "--headless" ? &o.headless
-                   : flag == "--help"   ? &o.help
+    bool* toggle = flag == "--headless"  ? &o.headless
+                   : flag == "--help"    ? &o.help
                    : flag == "--version" ? &o.version
                    : flag == "--unpaced" ? &o.unpaced
                                          : nullptr;
@@ -291,7 +290,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (i + 1 < args.size() && !IsFlag(args[i + 1])) {
       value = args[++i];
     } else if (i + 1 < args.size()) {
-      return fail(flag + " needs a value, not the flag '" + args[i + 1] + "' (use " + flag + "=VALUE for a value like that)");
+      return fail(flag + " needs a value, not the flag '" + args[i + 1] + "' (use " + flag +
+                  "=VALUE for a value like that)");
     } else {
       return fail(flag + " needs a value (try --help)");
     }

@@ -32,15 +32,15 @@ struct Options {
   std::vector<ScreenshotRequest> screenshots;
   int windowWidth = 540;
   int windowHeight = 960;
-  bool unpaced = false;  // window frames back to back: no vsync, no pacing (for timing)
+  bool unpaced = false;        // window frames back to back: no vsync, no pacing (for timing)
   std::string scene = "game";  // game | ad-test | native-test
 
   // The local ad network's behaviour.
-  std::optional<float> adFill;        // share of requests that get a creative
-  std::optional<float> adLatency;     // seconds before a request is answered
-  std::optional<float> adFail;        // share of requests that fail with an error
-  std::optional<float> adSilent;      // share of requests that are never answered
-  std::optional<float> adVideo;       // rewarded video length in seconds
+  std::optional<float> adFill;     // share of requests that get a creative
+  std::optional<float> adLatency;  // seconds before a request is answered
+  std::optional<float> adFail;     // share of requests that fail with an error
+  std::optional<float> adSilent;   // share of requests that are never answered
+  std::optional<float> adVideo;    // rewarded video length in seconds
 
   std::string record;  // --record FILE: write the run's seed, flags and input there
   std::string replay;  // --replay FILE: play a recorded run back

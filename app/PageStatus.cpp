@@ -34,9 +34,9 @@ std::optional<float> HudTop() {
     if (t == nullptr || !t->gameObject()->activeInHierarchy()) continue;
     auto* rt = t->gameObject()->GetComponent<engine::RectTransform>();
     if (rt == nullptr) continue;
-    const float fromTop = static_cast<float>(engine::Screen::windowHeight > 0 ? engine::Screen::windowHeight
-                                                                              : engine::Screen::height) -
-                          static_cast<float>(engine::Screen::bottom) - rt->screenRect().yMax();
+    const float fromTop =
+        static_cast<float>(engine::Screen::windowHeight > 0 ? engine::Screen::windowHeight : engine::Screen::height) -
+        static_cast<float>(engine::Screen::bottom) - rt->screenRect().yMax();
     top = top ? std::min(*top, fromTop) : fromTop;
   }
   return top;

@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   ScreenInsets insets;
-  if (argc == 4 &&
-      std::sscanf(argv[3], "%f,%f,%f,%f", &insets.top, &insets.right, &insets.bottom, &insets.left) != 4) {
+  if (argc == 4 && std::sscanf(argv[3], "%f,%f,%f,%f", &insets.top, &insets.right, &insets.bottom, &insets.left) != 4) {
     std::cerr << "render-screens: insets are TOP,RIGHT,BOTTOM,LEFT, such as 48,0,34,0\n";
     return 2;
   }

@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
     // Only the folder itself is made: a mistyped parent is said, not made.
     const std::filesystem::path parent = dir.parent_path().empty() ? "." : dir.parent_path();
     if (!std::filesystem::is_directory(parent, ec)) {
-      std::cerr << "render-sounds: no folder " << parent.string() << " to make " << dir.filename().string()
-                << " in\n";
+      std::cerr << "render-sounds: no folder " << parent.string() << " to make " << dir.filename().string() << " in\n";
       return 1;
     }
     if (!std::filesystem::create_directory(dir, ec) && ec) {

@@ -71,8 +71,7 @@ Settings Settings::Parse(const std::string& text, const std::string& source) {
   return settings;
 }
 
-void Settings::Reject(const std::string& key, const std::string& why,
-                      const std::string& fallback) const {
+void Settings::Reject(const std::string& key, const std::string& why, const std::string& fallback) const {
   if (!reported_.insert(key).second) return;
   engine::Log::Warn("{}: '{}' {}; using the default {}", source_, key, why, fallback);
 }
@@ -91,9 +90,8 @@ int Settings::GetInt(const std::string& key, int fallback, int min, int max) con
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   const bool bounded = min != std::numeric_limits<int>::min() || max != std::numeric_limits<int>::max();
-  const std::string range =
-      bounded ? "should be an integer from " + std::to_string(min) + " to " + std::to_string(max)
-              : "should be an integer";
+  const std::string range = bounded ? "should be an integer from " + std::to_string(min) + " to " + std::to_string(max)
+                                    : "should be an integer";
   if (!it->is_number_integer()) {
     Reject(key, range, std::to_string(fallback));
     return fallback;

@@ -26,8 +26,7 @@ class Settings {
   std::string GetString(const std::string& key, const std::string& fallback) const;
   int GetInt(const std::string& key, int fallback, int min = std::numeric_limits<int>::min(),
              int max = std::numeric_limits<int>::max()) const;
-  float GetFloat(const std::string& key, float fallback,
-                 float min = -std::numeric_limits<float>::max(),
+  float GetFloat(const std::string& key, float fallback, float min = -std::numeric_limits<float>::max(),
                  float max = std::numeric_limits<float>::max()) const;
   bool GetBool(const std::string& key, bool fallback) const;
 

@@ -37,6 +37,7 @@ struct WebRun {
   std::unique_ptr<engine::WebShell> shell;
 };
 
+// clang-format off
 EM_JS(void, mr_page_clock, (double frame, double time), {
   var page = window.morphRunner;
   if (page && page.status) {
@@ -44,6 +45,7 @@ EM_JS(void, mr_page_clock, (double frame, double time), {
     page.status.time = time;
   }
 });
+// clang-format on
 
 // The page's status object (app/web/index.html and the browser test read it).
 // It goes to the page only when it changes; the frame count and the game

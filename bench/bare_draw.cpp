@@ -140,8 +140,9 @@ int main(int argc, char** argv) {
   // Laid as the render benchmark lays them: ten by ten by ten, turned.
   std::vector<float> places;
   for (int i = 0; i < 1000; ++i) {
-    places.insert(places.end(), {static_cast<float>(i % 10) - 4.5f, static_cast<float>((i / 10) % 10) * 1.2f - 2.0f,
-                                 static_cast<float>(i / 100) * 1.5f, static_cast<float>(i) * 7.0f * 3.14159265f / 180.0f});
+    places.insert(places.end(),
+                  {static_cast<float>(i % 10) - 4.5f, static_cast<float>((i / 10) % 10) * 1.2f - 2.0f,
+                   static_cast<float>(i / 100) * 1.5f, static_cast<float>(i) * 7.0f * 3.14159265f / 180.0f});
   }
 
   GLuint vao = 0, buffers[3] = {};
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
   glBindVertexArray(vao);
   glGenBuffers(3, buffers);
   glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
@@ -168,8 +170,8 @@ int main(int argc, char** argv) {
   glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragment));
   glLinkProgram(program);
   glUseProgram(program);
-  const std::array<float, 16> viewProj =
-      ViewProjection(static_cast<float>(width) / static_cast<float>(height), 6.0f, -22.0f, 12.0f * 3.14159265f / 180.0f);
+  const std::array<float, 16> viewProj = ViewProjection(static_cast<float>(width) / static_cast<float>(height), 6.0f,
+                                                        -22.0f, 12.0f * 3.14159265f / 180.0f);
   glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, viewProj.data());
   const float light[3] = {0.3f, -0.8f, 0.5f};
   const float length = std::sqrt(light[0] * light[0] + light[1] * light[1] + light[2] * light[2]);
@@ -190,8 +192,7 @@ int main(int argc, char** argv) {
     if (frame > kWarmUp) ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e)) {}
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr, 1000);
     SDL_GL_SwapWindow(window);
@@ -205,7 +206,8 @@ int main(int argc, char** argv) {
   }
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2];
-  const double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(ms.size()))) - 1)];
+  const double p99 =
+      ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(ms.size()))) - 1)];
   std::printf("frame_ms median %.3f p99 %.3f frames %zu covered %.1f%%\n", median, p99, ms.size(),
               100.0 * static_cast<double>(covered) / static_cast<double>(width * height));
 

@@ -149,7 +149,9 @@ void BM_GameUILayout(benchmark::State& state) {
   EnsureGame();
   GameObject* canvas = GameObject::Find("Canvas");
   Transform* panel = canvas != nullptr ? canvas->transform()->Find("GlobalPanel") : nullptr;
-  RectTransform* moving = panel != nullptr && panel->childCount() > 0 ? panel->GetChild(0)->gameObject()->GetComponent<RectTransform>() : nullptr;
+  RectTransform* moving = panel != nullptr && panel->childCount() > 0
+                              ? panel->GetChild(0)->gameObject()->GetComponent<RectTransform>()
+                              : nullptr;
   if (moving == nullptr) {
     state.SkipWithError("no coin counter on the game canvas");
     return;

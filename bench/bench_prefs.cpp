@@ -18,8 +18,8 @@ std::filesystem::path BenchFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   std::filesystem::path base = xdg && *xdg == '/' ? std::filesystem::path(xdg)
-                               : home && *home   ? std::filesystem::path(home) / ".local" / "share"
-                                                 : std::filesystem::temp_directory_path();
+                               : home && *home    ? std::filesystem::path(home) / ".local" / "share"
+                                                  : std::filesystem::temp_directory_path();
   return base / ("morph-runner-bench-" + std::to_string(::getpid()));
 }
 

@@ -33,7 +33,8 @@ struct Scene {
     for (int i = 0; i < 1000; ++i) {
       const Vector3 p(static_cast<float>(i % 10) - 4.5f, static_cast<float>((i / 10) % 10) * 1.2f - 2.0f,
                       static_cast<float>(i / 100) * 1.5f);
-      frame.items.push_back({box.get(), &lit, Matrix4x4::TRS(p, Quaternion::Euler(0, i * 7.0f, 0), Vector3::one() * 0.6f)});
+      frame.items.push_back(
+          {box.get(), &lit, Matrix4x4::TRS(p, Quaternion::Euler(0, i * 7.0f, 0), Vector3::one() * 0.6f)});
     }
     for (int i = 0; i < 100; ++i) {
       ui.AddRect(Rect(static_cast<float>(i % 10) * 54.0f, static_cast<float>(i / 10) * 20.0f, 50, 16),

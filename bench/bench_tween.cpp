@@ -21,8 +21,7 @@ void BM_TransformTweens(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {
     Transform* t = GameObject::Create("t")->transform();
-    Tweens::LocalMove(t, Vector3(1, 2, 3), 0.7f + 0.001f * static_cast<float>(i % 100))
-        ->SetLoops(-1, LoopType::Yoyo);
+    Tweens::LocalMove(t, Vector3(1, 2, 3), 0.7f + 0.001f * static_cast<float>(i % 100))->SetLoops(-1, LoopType::Yoyo);
   }
   Engine::Instance().RunFrame(1.0f / 60.0f);  // first update reads the start values
   for (auto _ : state) Engine::Instance().RunFrame(1.0f / 60.0f);

@@ -41,8 +41,8 @@ void GameController::Start() {
   PlayerData::GetInstance()->BankPendingPayout();
   ads::ShowFirst(MoPubAdUnit::BannerAdUnits);
   Handle<GameController> self(this);
-  rewardListener_ = GameAd::EventRewardedVideoReceivedReward.Add(
-      [self](const std::string& id, const std::string& kind, float value) {
+  rewardListener_ =
+      GameAd::EventRewardedVideoReceivedReward.Add([self](const std::string& id, const std::string& kind, float value) {
         if (GameController* gc = self.get()) gc->GetReward(id, kind, value);
       });
   NextLevel();

@@ -18,7 +18,7 @@ class GameController : public engine::Component {
  public:
   static inline engine::Handle<GameController> Instance;
 
-  bool hasStart = false;   // the run is live
+  bool hasStart = false;  // the run is live
   engine::Handle<PlayerCtrl> playerCtrl;
   engine::Handle<CameraCtrl> cameraCtrl;
   engine::Handle<LevelBuilder> levelBuilder;

@@ -30,8 +30,9 @@ using namespace engine;
 namespace scenes {
 namespace {
 
-const char* const kPanels[] = {"MainPanel",   "StartPanel",   "NextPanel",         "RewardLevelFinishPanel", "RevivePanel",
-                               "RestartPanel", "PausePanel", "PrizeMachinePanel", "SkinPanel"};
+const char* const kPanels[] = {"MainPanel",   "StartPanel",   "NextPanel",  "RewardLevelFinishPanel",
+                               "RevivePanel", "RestartPanel", "PausePanel", "PrizeMachinePanel",
+                               "SkinPanel"};
 
 struct Backgrounds {
   GameObject* reward = nullptr;

@@ -78,7 +78,8 @@ Text* TextOn(RectTransform* rt, const std::string& value, int size, const Color&
 }
 
 // A rounded button with a centred label; the label is the button's child.
-Button* ButtonOn(RectTransform* rt, const std::string& label, const Color& color, int fontSize, Text** labelOut = nullptr) {
+Button* ButtonOn(RectTransform* rt, const std::string& label, const Color& color, int fontSize,
+                 Text** labelOut = nullptr) {
   Image* back = ImageOn(rt, color, "rounded");
   Button* button = rt->gameObject()->AddComponent<Button>();
   button->SetTargetGraphic(back);
@@ -110,18 +111,21 @@ RectTransform* BuildCanvas() {
 
 // The load countdown: a bar filling from the left and the percent beside it.
 UITimeout* BuildLoadCountdown(Transform* parent) {
-  RectTransform* root = Element("TimeoutLoad", parent, Vector2(0.5f, 0.0f), Vector2(0.0f, 220.0f), Vector2(760.0f, 150.0f));
+  RectTransform* root =
+      Element("TimeoutLoad", parent, Vector2(0.5f, 0.0f), Vector2(0.0f, 220.0f), Vector2(760.0f, 150.0f));
   TextOn(Element("Label", root->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, 0.0f), Vector2(760.0f, 60.0f)),
          "Loading", 40, kInk);
-  RectTransform* bar = Element("Bar", root->transform(), Vector2(0.0f, 0.0f), Vector2(0.0f, 10.0f), Vector2(600.0f, 44.0f));
+  RectTransform* bar =
+      Element("Bar", root->transform(), Vector2(0.0f, 0.0f), Vector2(0.0f, 10.0f), Vector2(600.0f, 44.0f));
   ImageOn(bar, Color(1.0f, 1.0f, 1.0f, 0.6f), "rounded");
   Image* fill = ImageOn(Fill("Fill", bar->transform()), kAccent);
   fill->SetType(Image::Type::Filled);
   fill->SetFillMethod(FillMethod::Horizontal);
   fill->SetFillOrigin(FillOrigin::Left);
   fill->SetFillAmount(0.0f);
-  Text* percent = TextOn(Element("Percent", root->transform(), Vector2(1.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(150.0f, 64.0f)),
-                         "0%", 44, kInk, TextAnchor::MiddleRight, true);
+  Text* percent =
+      TextOn(Element("Percent", root->transform(), Vector2(1.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(150.0f, 64.0f)),
+             "0%", 44, kInk, TextAnchor::MiddleRight, true);
   UITimeout* countdown = root->gameObject()->AddComponent<UITimeout>();
   countdown->timeout = 5.0f;
   countdown->imageProgess = fill;
@@ -132,7 +136,8 @@ UITimeout* BuildLoadCountdown(Transform* parent) {
 // The ad card, hidden until an ad is bound. The view is its own content, so
 // its fade-in runs when the card is shown.
 AdMobNativeView* BuildAdCard(Transform* parent) {
-  RectTransform* card = Element("AdMobNativeView", parent, Vector2(0.5f, 0.5f), Vector2(0.0f, -60.0f), Vector2(960.0f, 1160.0f));
+  RectTransform* card =
+      Element("AdMobNativeView", parent, Vector2(0.5f, 0.5f), Vector2(0.0f, -60.0f), Vector2(960.0f, 1160.0f));
   ImageOn(card, kCard, "rounded");
   GameObject* go = card->gameObject();
   auto* group = go->AddComponent<CanvasGroup>();
@@ -142,23 +147,30 @@ AdMobNativeView* BuildAdCard(Transform* parent) {
   view->adViewOffset = Rect(60.0f, 40.0f, 960.0f, 1160.0f);
 
   // Shows a soft placeholder when an ad brings no main image.
-  view->imageTexture = ImageOn(Element("Image", card->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -40.0f), Vector2(880.0f, 495.0f)),
-                               kPlaceholder);
-  view->adChoicesLogo = ImageOn(Element("AdChoices", card->transform(), Vector2(1.0f, 1.0f), Vector2(-24.0f, -24.0f), Vector2(56.0f, 56.0f)),
-                                Color::white());
-  RectTransform* badge = Element("AdBadge", card->transform(), Vector2(0.0f, 1.0f), Vector2(24.0f, -24.0f), Vector2(84.0f, 52.0f));
+  view->imageTexture =
+      ImageOn(Element("Image", card->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -40.0f), Vector2(880.0f, 495.0f)),
+              kPlaceholder);
+  view->adChoicesLogo = ImageOn(
+      Element("AdChoices", card->transform(), Vector2(1.0f, 1.0f), Vector2(-24.0f, -24.0f), Vector2(56.0f, 56.0f)),
+      Color::white());
+  RectTransform* badge =
+      Element("AdBadge", card->transform(), Vector2(0.0f, 1.0f), Vector2(24.0f, -24.0f), Vector2(84.0f, 52.0f));
   ImageOn(badge, Color::FromBytes(255, 196, 60), "rounded");
   TextOn(Fill("Text", badge->transform()), "Ad", 38, kInk, TextAnchor::MiddleCenter, true);
 
-  view->iconTexture = ImageOn(Element("Icon", card->transform(), Vector2(0.0f, 1.0f), Vector2(40.0f, -575.0f), Vector2(170.0f, 170.0f)),
-                              kPlaceholder);
-  view->headlineText = TextOn(Element("Headline", card->transform(), Vector2(0.0f, 1.0f), Vector2(240.0f, -575.0f), Vector2(680.0f, 170.0f)),
-                              "", 52, kInk, TextAnchor::MiddleLeft, true);
-  view->bodyText = TextOn(Element("Body", card->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -775.0f), Vector2(880.0f, 190.0f)),
-                          "", 40, Color::FromBytes(96, 92, 120), TextAnchor::UpperLeft);
+  view->iconTexture =
+      ImageOn(Element("Icon", card->transform(), Vector2(0.0f, 1.0f), Vector2(40.0f, -575.0f), Vector2(170.0f, 170.0f)),
+              kPlaceholder);
+  view->headlineText = TextOn(
+      Element("Headline", card->transform(), Vector2(0.0f, 1.0f), Vector2(240.0f, -575.0f), Vector2(680.0f, 170.0f)),
+      "", 52, kInk, TextAnchor::MiddleLeft, true);
+  view->bodyText =
+      TextOn(Element("Body", card->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -775.0f), Vector2(880.0f, 190.0f)),
+             "", 40, Color::FromBytes(96, 92, 120), TextAnchor::UpperLeft);
   Text* label = nullptr;
-  ButtonOn(Element("CallToAction", card->transform(), Vector2(0.5f, 0.0f), Vector2(0.0f, 40.0f), Vector2(700.0f, 140.0f)), "",
-           Color::FromBytes(70, 180, 120), 52, &label);
+  ButtonOn(
+      Element("CallToAction", card->transform(), Vector2(0.5f, 0.0f), Vector2(0.0f, 40.0f), Vector2(700.0f, 140.0f)),
+      "", Color::FromBytes(70, 180, 120), 52, &label);
   view->callToActionText = label;
   go->SetActive(false);
   return view;
@@ -168,7 +180,7 @@ AdMobNativeView* BuildAdCard(Transform* parent) {
 // around it fills up, and the splash closes by itself when it is full.
 Button* BuildCloseButton(Transform* parent, UITimeout** closeCountdown) {
   RectTransform* rt = Element("ButtonClose", parent, Vector2(1.0f, 1.0f), Vector2(-uikit::kEdge, -60.0f),
-                            Vector2(uikit::kRoundButton, uikit::kRoundButton));
+                              Vector2(uikit::kRoundButton, uikit::kRoundButton));
   Image* back = ImageOn(rt, Color(0.0f, 0.0f, 0.0f, 0.35f), "circle");
   Button* button = rt->gameObject()->AddComponent<Button>();
   button->SetTargetGraphic(back);
@@ -199,7 +211,8 @@ void BuildSplashScene() {
   RectTransform* splash = Fill("GameSplashAd", canvas->transform());
   ImageOn(splash, kSky)->SetRaycastTarget(false);
 
-  RectTransform* title = Element("Title", splash->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -170.0f), Vector2(1000.0f, 220.0f));
+  RectTransform* title =
+      Element("Title", splash->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -170.0f), Vector2(1000.0f, 220.0f));
   TextOn(title, MoPubAdUnit::AppName, 120, kInk, TextAnchor::MiddleCenter, true);
   // The body: a soft blob under the title.
   ImageOn(Element("Blob", splash->transform(), Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(360.0f, 360.0f)),
@@ -227,9 +240,10 @@ void BuildAdTestScene() {
   RectTransform* canvas = BuildCanvas();
 
   RectTransform* screen = Fill("GameAdTest", canvas->transform());
-  TextOn(Element("Title", screen->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -120.0f), Vector2(1000.0f, 120.0f)), "Ad test",
-         80, Color::white(), TextAnchor::MiddleCenter, true);
-  RectTransform* column = Element("Buttons", screen->transform(), Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(760.0f, 1100.0f));
+  TextOn(Element("Title", screen->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -120.0f), Vector2(1000.0f, 120.0f)),
+         "Ad test", 80, Color::white(), TextAnchor::MiddleCenter, true);
+  RectTransform* column =
+      Element("Buttons", screen->transform(), Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(760.0f, 1100.0f));
   auto* layout = column->gameObject()->AddComponent<VerticalLayoutGroup>();
   layout->SetSpacing(40.0f);
   layout->SetChildAlignment(TextAnchor::UpperCenter);
@@ -259,23 +273,27 @@ void BuildNativeTestScene() {
   TextOn(Element("Title", screen->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -100.0f), Vector2(1000.0f, 110.0f)),
          "Native ad test", 72, Color::white(), TextAnchor::MiddleCenter, true);
   auto raw = [&](const char* name, Vector2 pos, Vector2 size) {
-    RawImage* r = Element(name, screen->transform(), Vector2(0.0f, 1.0f), pos, size)->gameObject()->AddComponent<RawImage>();
+    RawImage* r =
+        Element(name, screen->transform(), Vector2(0.0f, 1.0f), pos, size)->gameObject()->AddComponent<RawImage>();
     return r;
   };
   test->iconTexture = raw("Icon", Vector2(60.0f, -260.0f), Vector2(200.0f, 200.0f));
   test->adChoicesLogo = raw("AdChoices", Vector2(300.0f, -260.0f), Vector2(80.0f, 80.0f));
 
-  RectTransform* list = Element("TextureList", screen->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -500.0f), Vector2(1000.0f, 560.0f));
+  RectTransform* list = Element("TextureList", screen->transform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -500.0f),
+                                Vector2(1000.0f, 560.0f));
   auto* row = list->gameObject()->AddComponent<HorizontalLayoutGroup>();
   row->SetSpacing(20.0f);
   row->SetChildAlignment(TextAnchor::MiddleCenter);
   test->textureList = list->gameObject();
   // The picture template, outside the list so the layout leaves it alone.
-  RectTransform* picture = Element("PTexture", screen->transform(), Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(480.0f, 270.0f));
+  RectTransform* picture =
+      Element("PTexture", screen->transform(), Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(480.0f, 270.0f));
   test->pTexture = picture->gameObject()->AddComponent<RawImage>();
   picture->gameObject()->SetActive(false);
 
-  RectTransform* lines = Element("Texts", screen->transform(), Vector2(0.5f, 0.0f), Vector2(0.0f, 80.0f), Vector2(1000.0f, 800.0f));
+  RectTransform* lines =
+      Element("Texts", screen->transform(), Vector2(0.5f, 0.0f), Vector2(0.0f, 80.0f), Vector2(1000.0f, 800.0f));
   auto* column = lines->gameObject()->AddComponent<VerticalLayoutGroup>();
   column->SetSpacing(16.0f);
   auto line = [&](const char* name) {

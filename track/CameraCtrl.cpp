@@ -21,9 +21,7 @@ void CameraCtrl::OnLevelBegin() {
   transform()->SetRotation(Quaternion::Euler(Const::CAMERA_START_ROT));
 }
 
-void CameraCtrl::OnCollideStructure() {
-  Tweens::PunchPosition(transform(), Vector3(0.0f, 0.1f, 0.0f), 0.3f, 10, 1.0f);
-}
+void CameraCtrl::OnCollideStructure() { Tweens::PunchPosition(transform(), Vector3(0.0f, 0.1f, 0.0f), 0.3f, 10, 1.0f); }
 
 Vector3 CameraCtrl::Destination() const {
   Transform* t = target.get();

@@ -26,7 +26,8 @@ GameObject* RewardLevel::GenerateSubFunc(GameObject* templateObject) {
 
 GameObject* RewardLevel::GenerateGround() {
   if (rewardRoads.empty()) return nullptr;
-  return GenerateSubFunc(rewardRoads[static_cast<size_t>(Random::Range(0, static_cast<int>(rewardRoads.size())))].get());
+  return GenerateSubFunc(
+      rewardRoads[static_cast<size_t>(Random::Range(0, static_cast<int>(rewardRoads.size())))].get());
 }
 
 GameObject* RewardLevel::GenerateFinishLine() { return GenerateSubFunc(finishLine.get()); }

@@ -33,10 +33,8 @@ Vector3 Substance::GetEndPos() const {
       if (type == SubstanceType::DownStraight) end = end - Vector3(0.0f, 1.75f, 0.0f);
       return end + Vector3(0.0f, 0.23f, 0.0f);
     }
-    case SubstanceType::LeftTurn:
-      return transform()->position() + Vector3(-15.71f, 0.0f, 5.3f);
-    case SubstanceType::RightTurn:
-      return transform()->position() + Vector3(5.25f, 0.0f, 15.71f);
+    case SubstanceType::LeftTurn: return transform()->position() + Vector3(-15.71f, 0.0f, 5.3f);
+    case SubstanceType::RightTurn: return transform()->position() + Vector3(5.25f, 0.0f, 15.71f);
   }
   engine::Log::Error("get wrong end Pos");
   return Vector3(0.0f, 0.0f, 0.0f);

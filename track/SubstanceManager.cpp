@@ -54,8 +54,8 @@ GameObject* SubstanceManager::GenerateGround() {
     // One unit into the piece, turned with it: made in place,
     // so its blocks enter the physics world once.
     Transform* piece = ground->transform();
-    Instantiate(wall, piece->TransformPoint(Vector3(0.0f, 0.0f, 1.0f)), piece->rotation() * wall->transform()->localRotation(),
-                piece);
+    Instantiate(wall, piece->TransformPoint(Vector3(0.0f, 0.0f, 1.0f)),
+                piece->rotation() * wall->transform()->localRotation(), piece);
   }
   return ground;
 }

@@ -159,4 +159,3 @@ void ChaseItem::RightTurn() {
   run_.Halt();
   TurnOntoGround(this, 0.0f, false);
 }
-

@@ -22,9 +22,7 @@ void ChaseItemManager::Awake() {
   }
 }
 
-void ChaseItemManager::OnDestroy() {
-  PlayerData::GetInstance()->OnMaxChaseItemNumChangedEvent.Remove(cycleListener_);
-}
+void ChaseItemManager::OnDestroy() { PlayerData::GetInstance()->OnMaxChaseItemNumChangedEvent.Remove(cycleListener_); }
 
 // A uniformly random order of all templates, first `num` kept. Drawn from the
 // engine's generator so that a seeded run draws the same characters.
@@ -35,7 +33,8 @@ void ChaseItemManager::GetNewThreeOrFourItems(int num) {
   }
   curItems.clear();
   for (int i = 0; i < num && i < static_cast<int>(order.size()); ++i) curItems.push_back(order[static_cast<size_t>(i)]);
-  if (static_cast<int>(curItems.size()) < num) Log::Error("{}: {} chase characters cannot fill a cycle of {}", name(), chaseItems.size(), num);
+  if (static_cast<int>(curItems.size()) < num)
+    Log::Error("{}: {} chase characters cannot fill a cycle of {}", name(), chaseItems.size(), num);
 }
 
 void ChaseItemManager::OnLevelBegin() {

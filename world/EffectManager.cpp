@@ -46,7 +46,8 @@ void EffectManager::PlayEffect(Transform* effect, float destroyTime) {
 }
 
 void EffectManager::PlayCoinGetEffect(const Vector3& pos, const Quaternion& q, float destroyTime) {
-  if (GameObject* tpl = Spawn(CoinGetEffect, "coin get")) PlayEffect(Instantiate(tpl, pos, q)->transform(), destroyTime);
+  if (GameObject* tpl = Spawn(CoinGetEffect, "coin get"))
+    PlayEffect(Instantiate(tpl, pos, q)->transform(), destroyTime);
 }
 
 void EffectManager::PlayStrucExplodeEffect(const Vector3& pos, const Quaternion& q, float destroyTime) {

@@ -153,7 +153,8 @@ void FollowSpecialState() {
   // The music hurries a little while the special state lasts.
   const float target = special ? GameAudio::kSpecialMusicPitch : 1.0f;
   const float step = Time::unscaledDeltaTime * 0.2f;
-  s.musicPitch = s.musicPitch < target ? Mathf::Min(target, s.musicPitch + step) : Mathf::Max(target, s.musicPitch - step);
+  s.musicPitch =
+      s.musicPitch < target ? Mathf::Min(target, s.musicPitch + step) : Mathf::Max(target, s.musicPitch - step);
   Audio::SetPitch(s.music, s.musicPitch);
 }
 
@@ -176,7 +177,8 @@ void GameAudio::Install(float soundVolume, float musicVolume) {
   Audio::SetMuted(AudioGroup::Music, !isMusic());
   Listen();
   // After the frame's updates and tweens, before the mixer's own turn.
-  s.hook = Engine::Instance().AddHook(FramePhase::UILayout, [] { Update(); }, HookOrder::kGameSounds);
+  s.hook = Engine::Instance().AddHook(
+      FramePhase::UILayout, [] { Update(); }, HookOrder::kGameSounds);
 }
 
 void GameAudio::Uninstall() {

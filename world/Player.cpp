@@ -33,8 +33,8 @@ void ExplodeWallOf(GameObject* block) {
   if (auto* structure = wall->GetComponent<Structure>()) structure->Explode();
 }
 
-constexpr RigidbodyConstraints kRunning =
-    RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation;
+constexpr RigidbodyConstraints kRunning = RigidbodyConstraints::FreezePositionX |
+                                          RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation;
 
 }  // namespace
 
@@ -74,8 +74,8 @@ void Player::Update() {
 
 void Player::Shift(float yDelta) {
   Vector3 s = transform()->localScale();
-  transform()->SetLocalScale(Vector3(Mathf::Clamp(s.x - yDelta, minScale, maxScale),
-                                     Mathf::Clamp(s.y + yDelta, minScale, maxScale), s.z));
+  transform()->SetLocalScale(
+      Vector3(Mathf::Clamp(s.x - yDelta, minScale, maxScale), Mathf::Clamp(s.y + yDelta, minScale, maxScale), s.z));
 }
 
 void Player::Duang() {
@@ -191,8 +191,8 @@ void Player::OnTriggerEnter(Collider* other) {
     else data->PickCoin();
     GameEvents::CoinPicked.Invoke(rewardLevel);
     if (fx != nullptr) {
-      fx->PlayCoinGetEffect(o->transform()->position(),
-                            Quaternion::Euler(0.0f, 180.0f, 0.0f) * transform()->rotation(), 1.0f);
+      fx->PlayCoinGetEffect(o->transform()->position(), Quaternion::Euler(0.0f, 180.0f, 0.0f) * transform()->rotation(),
+                            1.0f);
     }
     GameObject* coin = o->parentObject();
     Object::Destroy(coin != nullptr ? coin : o);

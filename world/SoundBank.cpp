@@ -80,7 +80,8 @@ AudioClip Diamond() {
   // A high sparkle: a fast rising arpeggio of bells.
   Buffer b(0.6f, kRate);
   const float notes[] = {Note(84), Note(88), Note(91), Note(96)};
-  for (int i = 0; i < 4; ++i) Bell(b, 0.05f * static_cast<float>(i), 0.6f - 0.05f * static_cast<float>(i), notes[i], 0.3f, 7.0f);
+  for (int i = 0; i < 4; ++i)
+    Bell(b, 0.05f * static_cast<float>(i), 0.6f - 0.05f * static_cast<float>(i), notes[i], 0.3f, 7.0f);
   return Effect(b, SoundBank::kDiamond);
 }
 
@@ -124,7 +125,8 @@ AudioClip WallExplode() {
   burst.decay = 6.0f;
   b.Add(burst);
   for (int i = 0; i < 6; ++i) {
-    Tone crumb = T(Wave::Noise, 0.08f + 0.07f * static_cast<float>(i), 0.04f, 1.0f, 0.5f - 0.06f * static_cast<float>(i));
+    Tone crumb =
+        T(Wave::Noise, 0.08f + 0.07f * static_cast<float>(i), 0.04f, 1.0f, 0.5f - 0.06f * static_cast<float>(i));
     crumb.attack = 0.001f;
     crumb.decay = 50.0f;
     b.Add(crumb);
@@ -379,10 +381,10 @@ AudioClip Music() {
 }  // namespace
 
 const std::vector<std::string>& SoundBank::Names() {
-  static const std::vector<std::string> names = {
-      kButtonTap,     kCoin,       kDiamond, kWallPass, kWallHit,  kWallExplode, kStretch,
-      kSpecialStart,  kSpecialLoop, kChaseCaught, kLevelComplete, kRewardBank, kFall, kRevive,
-      kPurchase,      kEggDrop,    kEggReveal, kEggRevealTop, kMusic};
+  static const std::vector<std::string> names = {kButtonTap,     kCoin,       kDiamond,      kWallPass,    kWallHit,
+                                                 kWallExplode,   kStretch,    kSpecialStart, kSpecialLoop, kChaseCaught,
+                                                 kLevelComplete, kRewardBank, kFall,         kRevive,      kPurchase,
+                                                 kEggDrop,       kEggReveal,  kEggRevealTop, kMusic};
   return names;
 }
 

@@ -23,7 +23,8 @@ void StructureItem::OnCollisionEnter(const Collision& collision) {
     // Debris in the block's own colour; the particle shader stays.
     auto* own = GetComponent<Renderer>();
     auto* pr = debris->GetComponent<ParticleSystemRenderer>();
-    if (own != nullptr && own->sharedMaterial() && pr != nullptr) pr->material()->SetColor(own->sharedMaterial()->color());
+    if (own != nullptr && own->sharedMaterial() && pr != nullptr)
+      pr->material()->SetColor(own->sharedMaterial()->color());
     debris->Play();
   }
   // Gone at the end of this frame, as a destroy is; asked for once the physics

@@ -17,14 +17,16 @@ std::unique_ptr<Strategy> MakeStrategy(app::AutoplayMode mode) {
 }
 
 // Its own dice, apart from the game's generator.
-Autoplayer::Autoplayer(app::AutoplayMode mode, uint32_t seed) : strategy_(MakeStrategy(mode)), play_(seed ^ 0x5eed1e55u) {}
+Autoplayer::Autoplayer(app::AutoplayMode mode, uint32_t seed)
+    : strategy_(MakeStrategy(mode)), play_(seed ^ 0x5eed1e55u) {}
 
 Autoplayer::~Autoplayer() { Stop(); }
 
 void Autoplayer::Start() {
   if (hook_ != 0) return;
   // Before Input::BeginFrame (order 100), so what it injects counts this frame.
-  hook_ = engine::Engine::Instance().AddHook(engine::FramePhase::Input, [this] { Frame(); }, engine::HookOrder::kAutoplayer);
+  hook_ = engine::Engine::Instance().AddHook(
+      engine::FramePhase::Input, [this] { Frame(); }, engine::HookOrder::kAutoplayer);
 }
 
 void Autoplayer::Stop() {

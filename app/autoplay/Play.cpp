@@ -103,7 +103,9 @@ float Steering::TargetHeight() {
   const Transform* t = body->transform();
   // The projector moves on to the next wall as the body reaches this one:
   // keep this one's shape until the whole body is through.
-  auto along = [t](const Structure* wall) { return Vector3::Dot(wall->transform()->position() - t->position(), t->forward()); };
+  auto along = [t](const Structure* wall) {
+    return Vector3::Dot(wall->transform()->position() - t->position(), t->forward());
+  };
   if (Structure* wall = wall_.get(); wall != nullptr && along(wall) < -1.4f) wall_.Reset();
   if (wall_.get() == nullptr) wall_ = ScreenReader::WallAhead();
   float height = 1.0f;

@@ -28,7 +28,7 @@ namespace autoplay {
 namespace {
 
 constexpr double kBucketMs = 0.01;
-constexpr size_t kBuckets = 100000;  // up to a second per frame; longer ones land in the last
+constexpr size_t kBuckets = 100000;      // up to a second per frame; longer ones land in the last
 constexpr size_t kSplitBuckets = 10000;  // up to 100 ms
 
 // The frame time at a share of a histogram by kBucketMs, or `max` past its end.
@@ -88,7 +88,8 @@ void RunReport::Attach() {
   attached_ = true;
   // Outermost in the frame: the first thing at its start, the last at its end.
   Engine& engine = Engine::Instance();
-  hooks_.push_back(engine.AddHook(FramePhase::Input, [this] { FrameStart(); }, HookOrder::kRunReportFrame));
+  hooks_.push_back(engine.AddHook(
+      FramePhase::Input, [this] { FrameStart(); }, HookOrder::kRunReportFrame));
   hooks_.push_back(engine.AddHook(
       FramePhase::FrameEnd, [this] { simSeconds_ = Time::unscaledTime - startUnscaled_; }, HookOrder::kRunReportEnd));
   Listen();
@@ -238,7 +239,8 @@ json RunReport::ToJson() const {
   j["frames"] = frames_;
   j["sim_seconds"] = Round3(simSeconds_);
   j["wall_seconds"] = Round3(wallSeconds_);
-  j["levels"] = {{"started", started_}, {"finished", finished_}, {"reward_finished", rewardFinished_}, {"restarted", restarted_}};
+  j["levels"] = {
+      {"started", started_}, {"finished", finished_}, {"reward_finished", rewardFinished_}, {"restarted", restarted_}};
   j["level_now"] = data->CurLevel;
   j["falls"] = falls_;
   j["revives"] = revives_;

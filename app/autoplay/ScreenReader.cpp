@@ -138,13 +138,15 @@ bool ScreenReader::PanelShown(std::string_view name) {
 }
 
 std::vector<SeenButton> ScreenReader::TappableButtons(const GameObject* root) {
-  return Tappable(root, [](std::string_view) { return true; }, false);
+  return Tappable(
+      root, [](std::string_view) { return true; }, false);
 }
 
 std::optional<SeenButton> ScreenReader::Button(std::string_view panel, std::string_view name) {
   GameObject* p = Panel(panel);
   if (p == nullptr || !p->activeInHierarchy()) return std::nullopt;
-  std::vector<SeenButton> found = Tappable(p, [name](std::string_view n) { return SameName(n, name); }, true);
+  std::vector<SeenButton> found = Tappable(
+      p, [name](std::string_view n) { return SameName(n, name); }, true);
   if (found.empty()) return std::nullopt;
   return found.front();
 }
@@ -152,7 +154,8 @@ std::optional<SeenButton> ScreenReader::Button(std::string_view panel, std::stri
 std::optional<SeenButton> ScreenReader::ButtonContaining(std::string_view panel, std::string_view part) {
   GameObject* p = Panel(panel);
   if (p == nullptr || !p->activeInHierarchy()) return std::nullopt;
-  std::vector<SeenButton> found = Tappable(p, [part](std::string_view n) { return Contains(n, part); }, true);
+  std::vector<SeenButton> found = Tappable(
+      p, [part](std::string_view n) { return Contains(n, part); }, true);
   if (found.empty()) return std::nullopt;
   return found.front();
 }
@@ -202,11 +205,13 @@ class GroundMemory {
   static constexpr double kKeepSeconds = 0.75;
 
   bool GroundAt(Vector3 origin, int mask) {
-    const int64_t x = std::lround(origin.x / kGrid), y = std::lround(origin.y / kHeightGrid), z = std::lround(origin.z / kGrid);
+    const int64_t x = std::lround(origin.x / kGrid), y = std::lround(origin.y / kHeightGrid),
+                  z = std::lround(origin.z / kGrid);
     const double now = Time::time;
     // What is forgotten changes only with the time or the mask: once a frame.
     if (now != prunedAt_ || mask != prunedMask_) {
-      std::erase_if(seen_, [&](const Spot& s) { return now - s.when > kKeepSeconds || now < s.when || s.mask != mask; });
+      std::erase_if(seen_,
+                    [&](const Spot& s) { return now - s.when > kKeepSeconds || now < s.when || s.mask != mask; });
       prunedAt_ = now;
       prunedMask_ = mask;
     }

@@ -26,8 +26,8 @@ Session::Session(const app::Options& options) : options_(options) {
   if (!playing && options.report.empty() && !watchProgress_ && !endIdle_ && !options.levels) return;
   // The app gives every autoplayed run a seed (App::Run).
   const uint32_t seed = options.seed.value_or(0);
-  report_ = std::make_unique<RunReport>(app::ToString(playing ? options.autoplay : app::AutoplayMode::Off),
-                                        options.seed);
+  report_ =
+      std::make_unique<RunReport>(app::ToString(playing ? options.autoplay : app::AutoplayMode::Off), options.seed);
   // A replay's taps and drags are in its file: nobody else plays.
   if (playing && options.replay.empty()) player_ = std::make_unique<Autoplayer>(options.autoplay, seed);
 }
@@ -78,7 +78,8 @@ int Session::Finish(long frames) {
     } else {
       std::string why;
       written = WriteReport(options_.report, text, why);
-      if (!written) std::cerr << "morph-runner: cannot write the report to '" << options_.report << "' (" << why << ")\n";
+      if (!written)
+        std::cerr << "morph-runner: cannot write the report to '" << options_.report << "' (" << why << ")\n";
     }
   }
   if (noProgress_) return kExitNoProgress;

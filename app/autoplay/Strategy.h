@@ -19,7 +19,7 @@ class Structure;
 namespace autoplay {
 
 // Every panel the game shows by name, topmost first where they overlap.
-inline constexpr const char* kPanels[] = {"PausePanel",  "SkinPanel", "PrizeMachinePanel",      "RevivePanel",
+inline constexpr const char* kPanels[] = {"PausePanel",   "SkinPanel", "PrizeMachinePanel",      "RevivePanel",
                                           "RestartPanel", "NextPanel", "RewardLevelFinishPanel", "StartPanel",
                                           "MainPanel"};
 

@@ -48,15 +48,16 @@ void Recorder::Attach(engine::ShellLimits& limits) {
     if (frameTimes_) Add(Event::Kind::FrameTime, t);
     return t;
   };
-  Input::SetAppliedListener([this](const std::vector<PointerEvent>& pointer, const std::vector<engine::KeyEvent>& keys) {
-    for (const PointerEvent& p : pointer) {
-      const Event::Kind kind = p.kind == PointerEvent::Kind::Down ? Event::Kind::Down
-                               : p.kind == PointerEvent::Kind::Up ? Event::Kind::Up
-                                                                  : Event::Kind::Move;
-      Add(kind, p.position.x, p.position.y);
-    }
-    for (const engine::KeyEvent& k : keys) Add(Event::Kind::Key, 0.0f, 0.0f, static_cast<int>(k.key), k.down);
-  });
+  Input::SetAppliedListener(
+      [this](const std::vector<PointerEvent>& pointer, const std::vector<engine::KeyEvent>& keys) {
+        for (const PointerEvent& p : pointer) {
+          const Event::Kind kind = p.kind == PointerEvent::Kind::Down ? Event::Kind::Down
+                                   : p.kind == PointerEvent::Kind::Up ? Event::Kind::Up
+                                                                      : Event::Kind::Move;
+          Add(kind, p.position.x, p.position.y);
+        }
+        for (const engine::KeyEvent& k : keys) Add(Event::Kind::Key, 0.0f, 0.0f, static_cast<int>(k.key), k.down);
+      });
 }
 
 std::function<void(bool)> Recorder::PauseHandler() {
@@ -77,7 +78,6 @@ void Recorder::Finish(long frames) {
 
 // ---- playing back ----
 
-
 Player::Player(std::filesystem::path file, std::string gameVersion, Summary summary)
     : file_(std::move(file)), gameVersion_(std::move(gameVersion)), summary_(std::move(summary)) {
   // The run has them where it needs them; no need to hold them through it.
@@ -88,7 +88,8 @@ Player::Player(std::filesystem::path file, std::string gameVersion, Summary summ
 Player::~Player() { Detach(); }
 
 std::string Player::Attach(engine::ShellLimits& limits) {
-  if (std::string why = OpenRegularFile(file_, in_); !why.empty()) return "cannot open the replay " + file_.string() + " (" + why + ")";
+  if (std::string why = OpenRegularFile(file_, in_); !why.empty())
+    return "cannot open the replay " + file_.string() + " (" + why + ")";
   reader_ = std::make_unique<Reader>(in_, file_.string(), gameVersion_);
   Header again;
   if (!reader_->ReadHeader(again)) return reader_->error();
@@ -96,7 +97,8 @@ std::string Player::Attach(engine::ShellLimits& limits) {
   limits.frameTime = [this](float t) { return BeforeFrame(t); };
   // After the shell and anything else queued this frame's input (a window's
   // pointer, say), before engine::Input applies it (order 100).
-  hook_ = engine::Engine::Instance().AddHook(engine::FramePhase::Input, [this] { InjectInput(); }, engine::HookOrder::kReplay);
+  hook_ = engine::Engine::Instance().AddHook(
+      engine::FramePhase::Input, [this] { InjectInput(); }, engine::HookOrder::kReplay);
   return "";
 }
 

@@ -73,8 +73,8 @@ class Player {
   Summary summary_;
   std::ifstream in_;
   std::unique_ptr<Reader> reader_;
-  std::optional<Event> next_;       // the first event not yet played
-  std::vector<Event> frameInput_;   // this frame's input events
+  std::optional<Event> next_;      // the first event not yet played
+  std::vector<Event> frameInput_;  // this frame's input events
   long frame_ = 0;
   int hook_ = 0;
 };

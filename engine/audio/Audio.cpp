@@ -189,7 +189,8 @@ void Audio::Install(std::unique_ptr<AudioDevice> device) {
   // owns the samples adds them again (the mixer keeps none of its own).
   m.clips.clear();
   m.makers.clear();
-  m.hook = Engine::Instance().AddHook(FramePhase::Overlay, [] { Update(Time::unscaledDeltaTime); }, HookOrder::kMixer);
+  m.hook = Engine::Instance().AddHook(
+      FramePhase::Overlay, [] { Update(Time::unscaledDeltaTime); }, HookOrder::kMixer);
   m.resetHook = Engine::Instance().resetting.Add([] { StopAll(); });
 }
 

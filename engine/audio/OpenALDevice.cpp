@@ -19,6 +19,7 @@ namespace {
 // Browsers start Web Audio suspended until the page gets a user gesture.
 // Every tap, click or key tries to resume it (a phone may suspend it again
 // when the page is hidden); the mixer holds back sounds meanwhile.
+// clang-format off
 EM_JS(int, mr_audio_context_suspended, (), {
   if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
   return AL.currentCtx.audioCtx.state !== 'running' ? 1 : 0;
@@ -35,6 +36,7 @@ EM_JS(void, mr_audio_resume_on_gesture, (), {
     document.addEventListener(name, resume, true);
   });
 });
+// clang-format on
 #endif
 
 #ifndef __EMSCRIPTEN__
@@ -110,8 +112,11 @@ std::unique_ptr<OpenALDevice> OpenALDevice::OpenLoopback(int voices, int sampleR
     why = "the loopback device could not be opened";
     return nullptr;
   }
+  // Key and value pairs, ended by a zero.
+  // clang-format off
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  // clang-format on
   std::unique_ptr<OpenALDevice> out(new OpenALDevice());
   out->loopback_ = true;
   why = out->Setup(device, attributes, voices);

@@ -46,8 +46,8 @@ class OpenALDevice : public AudioDevice {
   bool Valid(int voice) const { return voice >= 0 && voice < voiceCount(); }
   void Apply(unsigned source, const VoiceParams& params);
 
-  void* device_ = nullptr;   // ALCdevice*
-  void* context_ = nullptr;  // ALCcontext*
+  void* device_ = nullptr;                  // ALCdevice*
+  void* context_ = nullptr;                 // ALCcontext*
   [[maybe_unused]] bool loopback_ = false;  // only OpenAL Soft has one
   std::vector<unsigned> sources_;
   std::vector<unsigned> buffers_;

@@ -15,8 +15,8 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class Collider;   // engine/physics
-struct Collision; // engine/physics
+class Collider;    // engine/physics
+struct Collision;  // engine/physics
 
 class Component : public Object {
  public:
@@ -35,9 +35,12 @@ class Component : public Object {
   // Enabled, on an object that is active in a live scene, and past OnEnable.
   bool isActiveAndEnabled() const { return enabledCalled_; }
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   // Timed routines; all are stopped when this component is disabled or destroyed.
   int StartRoutine(Routine routine);

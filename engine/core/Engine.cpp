@@ -243,7 +243,8 @@ int Engine::StartRoutine(Component* owner, Routine routine) {
 }
 
 size_t Engine::routineCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return static_cast<bool>(r.handle); }));
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const RoutineEntry& r) { return static_cast<bool>(r.handle); }));
 }
 
 void Engine::StopRoutine(int id) {

@@ -22,7 +22,16 @@ class GameObject;
 // FrameStart hooks run before the frame decides whether it is suspended, so
 // what they change about the suspension holds for the whole frame.
 enum class FramePhase {
-  FrameStart, Input, UIEvents, PhysicsStep, Tweens, UILayout, Render, Overlay, Capture, FrameEnd
+  FrameStart,
+  Input,
+  UIEvents,
+  PhysicsStep,
+  Tweens,
+  UILayout,
+  Render,
+  Overlay,
+  Capture,
+  FrameEnd
 };
 
 class Engine {
@@ -127,7 +136,7 @@ class Engine {
   std::vector<HandleBase> startQueue_;
   std::vector<RoutineEntry> routines_;
   int lastRoutineId_ = 0;
-  Routine::Handle running_;    // the routine being resumed, if any
+  Routine::Handle running_;   // the routine being resumed, if any
   bool stopRunning_ = false;  // it was stopped while it ran
   std::vector<PendingDestroy> destroys_;
   double fixedAccumulator_ = 0.0;

@@ -96,15 +96,13 @@ class GameObject final : public Object {
 // Copies an object with its subtree and components. References inside the
 // subtree are turned to the copy. The copy goes under `parent`, or into the
 // active scene; it starts its life when it enters a live scene.
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
-                        bool worldPositionStays = false);
-GameObject* Instantiate(const GameObject* original, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
 template <class T>
 T* Instantiate(const T* component, Transform* parent = nullptr, bool worldPositionStays = false);
 template <class T>
-T* Instantiate(const T* component, const Vector3& position, const Quaternion& rotation,
-               Transform* parent = nullptr);
+T* Instantiate(const T* component, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr);
 
 // Keeps a root object across scene changes.
 void DontDestroyOnLoad(GameObject* object);

@@ -21,9 +21,7 @@ class HandleBase {
   }
   ~HandleBase();
 
-  Object* GetObject() const {
-    return object_ != nullptr && Object::IsAlive(slot_, generation_) ? object_ : nullptr;
-  }
+  Object* GetObject() const { return object_ != nullptr && Object::IsAlive(slot_, generation_) ? object_ : nullptr; }
   void Set(Object* object) {
     object_ = object;
     slot_ = object ? object->slot() : 0;

@@ -133,9 +133,7 @@ void SetFileLimit(long bytes) {
 
 void Flush() { GetState().logger->flush(); }
 
-void SetLevel(const std::string& level) {
-  GetState().logger->set_level(spdlog::level::from_str(level));
-}
+void SetLevel(const std::string& level) { GetState().logger->set_level(spdlog::level::from_str(level)); }
 
 void StartCapture() {
   State& s = GetState();

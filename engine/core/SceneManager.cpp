@@ -186,7 +186,9 @@ GameObject* Resources::CreateTemplateChild(std::string name, Transform* parent) 
   return GameObject::Create(std::move(name), parent);
 }
 
-void Resources::Register(std::string name, GameObject* templateObject) { S().templateNames[std::move(name)] = templateObject; }
+void Resources::Register(std::string name, GameObject* templateObject) {
+  S().templateNames[std::move(name)] = templateObject;
+}
 
 GameObject* Resources::Load(std::string_view name) {
   State& s = S();

@@ -8,7 +8,7 @@ struct Time {
   static inline float unscaledDeltaTime = 0.0f;  // real frame time, capped
   static inline double time = 0.0;               // scaled seconds since start
   static inline double unscaledTime = 0.0;
-  static inline float timeScale = 1.0f;          // 0 freezes scaled time and fixed steps
+  static inline float timeScale = 1.0f;  // 0 freezes scaled time and fixed steps
   static inline float fixedDeltaTime = 1.0f / 50.0f;
   static inline long frameCount = 0;
   static inline bool inFixedStep = false;

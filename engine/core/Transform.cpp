@@ -197,9 +197,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 }
 
-int Transform::childCount() const {
-  return gameObject() ? static_cast<int>(gameObject()->children().size()) : 0;
-}
+int Transform::childCount() const { return gameObject() ? static_cast<int>(gameObject()->children().size()) : 0; }
 
 Transform* Transform::GetChild(int index) const {
   const auto& kids = gameObject()->children();

@@ -42,7 +42,8 @@ void Input::EnsureHooked() {
   if (s.hooked) return;
   s.hooked = true;
   Engine& e = Engine::Instance();
-  e.AddHook(FramePhase::Input, [] { Input::BeginFrame(); }, HookOrder::kInput);
+  e.AddHook(
+      FramePhase::Input, [] { Input::BeginFrame(); }, HookOrder::kInput);
   e.resetting.Add([] { Input::Clear(); });
 }
 
@@ -124,8 +125,7 @@ void Input::BeginFrame() {
         if (s.held) s.up = true;
         s.held = false;
         break;
-      case PointerEvent::Kind::Move:
-        break;
+      case PointerEvent::Kind::Move: break;
     }
   }
   for (const KeyEvent& k : s.pendingKeys) {

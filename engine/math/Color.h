@@ -51,11 +51,41 @@ struct Color {
   constexpr float& operator[](int i) { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
   constexpr float operator[](int i) const { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
 
-  constexpr Color& operator+=(const Color& o) { r += o.r; g += o.g; b += o.b; a += o.a; return *this; }
-  constexpr Color& operator-=(const Color& o) { r -= o.r; g -= o.g; b -= o.b; a -= o.a; return *this; }
-  constexpr Color& operator*=(const Color& o) { r *= o.r; g *= o.g; b *= o.b; a *= o.a; return *this; }
-  constexpr Color& operator*=(float s) { r *= s; g *= s; b *= s; a *= s; return *this; }
-  constexpr Color& operator/=(float s) { r /= s; g /= s; b /= s; a /= s; return *this; }
+  constexpr Color& operator+=(const Color& o) {
+    r += o.r;
+    g += o.g;
+    b += o.b;
+    a += o.a;
+    return *this;
+  }
+  constexpr Color& operator-=(const Color& o) {
+    r -= o.r;
+    g -= o.g;
+    b -= o.b;
+    a -= o.a;
+    return *this;
+  }
+  constexpr Color& operator*=(const Color& o) {
+    r *= o.r;
+    g *= o.g;
+    b *= o.b;
+    a *= o.a;
+    return *this;
+  }
+  constexpr Color& operator*=(float s) {
+    r *= s;
+    g *= s;
+    b *= s;
+    a *= s;
+    return *this;
+  }
+  constexpr Color& operator/=(float s) {
+    r /= s;
+    g /= s;
+    b /= s;
+    a /= s;
+    return *this;
+  }
 
   friend constexpr Color operator+(Color x, const Color& y) { return x += y; }
   friend constexpr Color operator-(Color x, const Color& y) { return x -= y; }
@@ -72,7 +102,9 @@ struct Color {
   static constexpr Color LerpUnclamped(const Color& x, const Color& y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
-  static constexpr Color Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+  static constexpr Color Lerp(const Color& x, const Color& y, float t) {
+    return LerpUnclamped(x, y, Mathf::Clamp01(t));
+  }
 
   // Hue, saturation and value all in [0, 1]; the result is opaque.
   static Color HSVToRGB(float h, float s, float v);
@@ -96,9 +128,7 @@ struct Color32 {
   }
   friend constexpr bool operator!=(const Color32& x, const Color32& y) { return !(x == y); }
 
-  static constexpr Color32 Lerp(const Color32& x, const Color32& y, float t) {
-    return Color32(Color::Lerp(x, y, t));
-  }
+  static constexpr Color32 Lerp(const Color32& x, const Color32& y, float t) { return Color32(Color::Lerp(x, y, t)); }
 
  private:
   static constexpr uint8_t ToByte(float f) { return static_cast<uint8_t>(Mathf::Clamp01(f) * 255.0f + 0.5f); }

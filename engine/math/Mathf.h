@@ -58,10 +58,10 @@ struct Mathf {
   }
   // Mixed int/float/double arguments go through float, so Max(0, x) compiles.
   template <class A, class B>
-    requires MixedArithmetic<A, B>
+  requires MixedArithmetic<A, B>
   static constexpr float Min(A a, B b) { return Min(static_cast<float>(a), static_cast<float>(b)); }
   template <class A, class B>
-    requires MixedArithmetic<A, B>
+  requires MixedArithmetic<A, B>
   static constexpr float Max(A a, B b) { return Max(static_cast<float>(a), static_cast<float>(b)); }
 
   static float Floor(float f) { return std::floor(f); }
@@ -78,11 +78,9 @@ struct Mathf {
   static constexpr float Clamp(float value, float min, float max) {
     return value < min ? min : (value > max ? max : value);
   }
-  static constexpr int Clamp(int value, int min, int max) {
-    return value < min ? min : (value > max ? max : value);
-  }
+  static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
   template <class V, class L, class H>
-    requires MixedArithmetic<V, L, H>
+  requires MixedArithmetic<V, L, H>
   static constexpr float Clamp(V value, L min, H max) {
     return Clamp(static_cast<float>(value), static_cast<float>(min), static_cast<float>(max));
   }
@@ -105,9 +103,7 @@ struct Mathf {
   }
 
   // Wraps t into [0, length); negative t wraps too.
-  static float Repeat(float t, float length) {
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-  }
+  static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
   static float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - Abs(t - length);

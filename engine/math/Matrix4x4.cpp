@@ -35,8 +35,7 @@ Minors ComputeMinors(const Matrix4x4& m) {
   k.c[3] = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
   k.c[4] = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
   k.c[5] = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-  k.det = k.s[0] * k.c[5] - k.s[1] * k.c[4] + k.s[2] * k.c[3] + k.s[3] * k.c[2] - k.s[4] * k.c[1] +
-          k.s[5] * k.c[0];
+  k.det = k.s[0] * k.c[5] - k.s[1] * k.c[4] + k.s[2] * k.c[3] + k.s[3] * k.c[2] - k.s[4] * k.c[1] + k.s[5] * k.c[0];
   return k;
 }
 

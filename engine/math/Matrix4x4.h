@@ -29,9 +29,17 @@ struct Matrix4x4 {
   constexpr Vector4 GetColumn(int c) const { return {m[c * 4], m[c * 4 + 1], m[c * 4 + 2], m[c * 4 + 3]}; }
   constexpr Vector4 GetRow(int r) const { return {m[r], m[4 + r], m[8 + r], m[12 + r]}; }
   constexpr void SetColumn(int c, const Vector4& v) {
-    m[c * 4] = v.x; m[c * 4 + 1] = v.y; m[c * 4 + 2] = v.z; m[c * 4 + 3] = v.w;
+    m[c * 4] = v.x;
+    m[c * 4 + 1] = v.y;
+    m[c * 4 + 2] = v.z;
+    m[c * 4 + 3] = v.w;
   }
-  constexpr void SetRow(int r, const Vector4& v) { m[r] = v.x; m[4 + r] = v.y; m[8 + r] = v.z; m[12 + r] = v.w; }
+  constexpr void SetRow(int r, const Vector4& v) {
+    m[r] = v.x;
+    m[4 + r] = v.y;
+    m[8 + r] = v.z;
+    m[12 + r] = v.w;
+  }
   constexpr Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
 
   friend constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
@@ -83,13 +91,17 @@ struct Matrix4x4 {
   static Matrix4x4 TRS(const Vector3& pos, const Quaternion& rot, const Vector3& scale);
   static constexpr Matrix4x4 Translate(const Vector3& v) {
     Matrix4x4 r;
-    r.m[12] = v.x; r.m[13] = v.y; r.m[14] = v.z;
+    r.m[12] = v.x;
+    r.m[13] = v.y;
+    r.m[14] = v.z;
     return r;
   }
   static Matrix4x4 Rotate(const Quaternion& q) { return TRS(Vector3::zero(), q, Vector3::one()); }
   static constexpr Matrix4x4 Scale(const Vector3& v) {
     Matrix4x4 r;
-    r.m[0] = v.x; r.m[5] = v.y; r.m[10] = v.z;
+    r.m[0] = v.x;
+    r.m[5] = v.y;
+    r.m[10] = v.z;
     return r;
   }
 

@@ -11,7 +11,8 @@ namespace {
 
 // Bullet rounds boxes by their margin; keep it small next to thin boxes.
 btVector3 HalfExtents(const Vector3& size, const Vector3& scale, float* margin) {
-  btVector3 half(std::max(std::fabs(size.x * scale.x) * 0.5f, 1e-4f), std::max(std::fabs(size.y * scale.y) * 0.5f, 1e-4f),
+  btVector3 half(std::max(std::fabs(size.x * scale.x) * 0.5f, 1e-4f),
+                 std::max(std::fabs(size.y * scale.y) * 0.5f, 1e-4f),
                  std::max(std::fabs(size.z * scale.z) * 0.5f, 1e-4f));
   *margin = std::min(0.04f, 0.1f * std::min({half.x(), half.y(), half.z()}));
   return half;

@@ -12,15 +12,15 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-  Vector3 point;       // world position, midway between the two surfaces
-  Vector3 normal;      // points from the other collider toward this one
+  Vector3 point;            // world position, midway between the two surfaces
+  Vector3 normal;           // points from the other collider toward this one
   float separation = 0.0f;  // negative while the two overlap
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
 };
 
 struct Collision {
-  Collider* collider = nullptr;    // the other collider
+  Collider* collider = nullptr;  // the other collider
   GameObject* gameObject = nullptr;
   Transform* transform = nullptr;
   Rigidbody* rigidbody = nullptr;  // the other's body; null for static colliders

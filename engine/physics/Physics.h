@@ -43,8 +43,7 @@ class Physics {
   // layerMask. A ray that starts inside a collider does not hit it.
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
                       int layerMask = DefaultRaycastLayers,
-                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
-                      RaycastHit* hit = nullptr);
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, RaycastHit* hit = nullptr);
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
                       float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

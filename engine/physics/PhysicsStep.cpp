@@ -268,9 +268,7 @@ void PhysicsWorld::CompareWithLastStep() {
   nextPairs_.clear();
   events_.clear();
   size_t i = 0, j = 0;
-  auto less = [](uint64_t alo, uint64_t ahi, uint64_t blo, uint64_t bhi) {
-    return alo != blo ? alo < blo : ahi < bhi;
-  };
+  auto less = [](uint64_t alo, uint64_t ahi, uint64_t blo, uint64_t bhi) { return alo != blo ? alo < blo : ahi < bhi; };
   while (i < touches_.size() || j < pairs_.size()) {
     const bool haveT = i < touches_.size(), haveP = j < pairs_.size();
     if (haveT && (!haveP || less(touches_[i].lo, touches_[i].hi, pairs_[j].lo, pairs_[j].hi))) {

@@ -137,7 +137,7 @@ PhysicsWorld::Side PhysicsWorld::Describe(const btCollisionObject* object) const
 }
 
 bool PhysicsWorld::ShouldPair(const Side& a, const Side& b) const {
-  if (a.body != nullptr && a.body == b.body) return false;  // parts of one body
+  if (a.body != nullptr && a.body == b.body) return false;   // parts of one body
   if (a.body == nullptr && b.body == nullptr) return false;  // static against static
   // Triggers report any body, kinematic or not; solids need a dynamic side.
   if (a.trigger || b.trigger) return true;
@@ -267,8 +267,7 @@ bool PhysicsWorld::Rescale(ColliderState& s, const Vector3& scale) {
     s.object->setCollisionShape(fresh.get());
     // Cached pair algorithms may know the old shape.
     if (s.object->getBroadphaseHandle() != nullptr) {
-      broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(s.object->getBroadphaseHandle(),
-                                                                 dispatcher_.get());
+      broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(s.object->getBroadphaseHandle(), dispatcher_.get());
     }
     s.shape = std::move(fresh);  // the old one goes now that nothing holds it
     return true;
@@ -301,8 +300,7 @@ Bounds PhysicsWorld::BoundsOf(const Collider* collider) const {
   if (s->object != nullptr) {
     pose = s->object->getWorldTransform();
   } else {
-    pose = s->body->state_->body->getWorldTransform() *
-           btTransform(ToBt(s->localRotation), ToBt(s->localPosition));
+    pose = s->body->state_->body->getWorldTransform() * btTransform(ToBt(s->localRotation), ToBt(s->localPosition));
   }
   btVector3 mn, mx;
   s->shape->getAabb(pose, mn, mx);
@@ -360,7 +358,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   for (Collider* c : moved) Unbuild(c);
   world_->removeRigidBody(b.body.get());
   std::erase(bodies_, &b);
-  if (auto it = bodyObjects_.find(rb->gameObject()); it != bodyObjects_.end() && --it->second <= 0) bodyObjects_.erase(it);
+  if (auto it = bodyObjects_.find(rb->gameObject()); it != bodyObjects_.end() && --it->second <= 0)
+    bodyObjects_.erase(it);
   rb->state_.reset();  // with its Bullet body and compound
   // Back to static, or onto a body further up.
   for (Collider* c : moved) Build(c);
@@ -396,7 +395,8 @@ void PhysicsWorld::RefreshCompound(BodyState& b, bool full) {
     direct = Near(s.localPosition, Vector3::zero()) && Near(s.localRotation, Quaternion::identity());
   }
   if (full || b.compound->getNumChildShapes() != static_cast<int>(b.parts.size())) {
-    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    while (b.compound->getNumChildShapes() > 0)
+      b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     for (Collider* c : b.parts) {
       ColliderState& s = *c->state_;
       b.compound->addChildShape(btTransform(ToBt(s.localRotation), ToBt(s.localPosition)), s.shape.get());
@@ -493,7 +493,7 @@ void PhysicsWorld::SetKinematic(Rigidbody* rb) {
     // Riders pair by their body's kind too.
     if (c->state_->object->getBroadphaseHandle() != nullptr) {
       broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(c->state_->object->getBroadphaseHandle(),
-                                                                 dispatcher_.get());
+                                                                  dispatcher_.get());
     }
   }
   bs->body->activate(true);

@@ -127,7 +127,7 @@ class PhysicsWorld {
   void Unbuild(Collider* collider);  // removes its Bullet side, keeps its state
   // Re-adds every part's shape (full) or only refreshes their poses.
   void RefreshCompound(BodyState& body, bool full);
-  bool MeasurePart(BodyState& body, ColliderState& part);  // true if its pose or scale moved
+  bool MeasurePart(BodyState& body, ColliderState& part);    // true if its pose or scale moved
   bool Rescale(ColliderState& state, const Vector3& scale);  // true if the shape object changed
   void PlaceOwnObject(ColliderState& state);
   void PushBody(BodyState& body);
@@ -173,7 +173,7 @@ class PhysicsWorld {
   // Touching collider pairs of the last step, sorted by (lo, hi).
   struct Pair {
     uint64_t lo = 0, hi = 0;  // the colliders' stable ids, ordered
-    Handle<Collider> a, b;     // a sits at `lo`
+    Handle<Collider> a, b;    // a sits at `lo`
     bool trigger = false;
   };
   // One touching point as found in Bullet's manifolds, keyed by its pair.

@@ -129,9 +129,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     case ForceMode::Impulse: body->applyTorqueImpulse(t); break;
     // Per unit of inertia: turn the wanted change into a torque through it.
     case ForceMode::Acceleration: body->applyTorque(body->getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::VelocityChange:
-      body->applyTorqueImpulse(body->getInvInertiaTensorWorld().inverse() * t);
-      break;
+    case ForceMode::VelocityChange: body->applyTorqueImpulse(body->getInvInertiaTensorWorld().inverse() * t); break;
   }
   body->activate();
 }

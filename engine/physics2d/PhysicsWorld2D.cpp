@@ -20,7 +20,7 @@ namespace {
 constexpr float kPpm = Physics2D::kPixelsPerMeter;
 
 struct Pose2 {
-  Vector2 position;  // root units
+  Vector2 position;    // root units
   float angle = 0.0f;  // radians
   float z = 0.0f;
 };
@@ -86,7 +86,8 @@ PhysicsWorld2D& PhysicsWorld2D::Get() {
 PhysicsWorld2D::PhysicsWorld2D() {
   world_ = std::make_unique<b2World>(b2Vec2(gravity_.x, gravity_.y));
   // After the 3D step; the two worlds do not meet.
-  Engine::Instance().AddHook(FramePhase::PhysicsStep, [] { Get().Step(Time::fixedDeltaTime); }, HookOrder::kPhysics2D);
+  Engine::Instance().AddHook(
+      FramePhase::PhysicsStep, [] { Get().Step(Time::fixedDeltaTime); }, HookOrder::kPhysics2D);
   Engine::Instance().resetting.Add([] { Get().Clear(); });
 }
 

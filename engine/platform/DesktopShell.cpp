@@ -147,8 +147,7 @@ std::string DesktopShell::Open() {
   // nobody can see. Only someone who asks for one by name gets it.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      !(asked && *asked)) {
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
     SDL_Quit();
     sdlStarted_ = false;
     return "no display to show it on";
@@ -165,8 +164,8 @@ std::string DesktopShell::Open() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, flags);
     if (!window_) {
       why = std::string("window creation failed: ") + SDL_GetError();
       continue;
@@ -194,8 +193,7 @@ std::string DesktopShell::Open() {
     SDL_GL_SetSwapInterval(0);
   }
   float ddpi = 0.0f;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 &&
-      ddpi > 0.0f) {
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
     Screen::dpi = ddpi;
   }
   UpdateScreenSize();
@@ -286,8 +284,7 @@ void DesktopShell::RunOneFrame() {
   Uint64 now = SDL_GetPerformanceCounter();
   double seconds = lastCounter_ == 0
                        ? kFallbackFrameSeconds
-                       : static_cast<double>(now - lastCounter_) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
+                       : static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
 
   float dt = static_cast<float>(seconds);
@@ -300,8 +297,8 @@ void DesktopShell::RunOneFrame() {
   // A minimised window shows nothing, without vsync nothing holds us back, and
   // neither does a frame not drawn: wait for the next one, or for an event.
   if (config_.paced && (minimized_ || !config_.vsync || !drawn)) {
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                   static_cast<double>(SDL_GetPerformanceFrequency());
+    double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < kFallbackFrameSeconds) {
       const int ms = static_cast<int>((kFallbackFrameSeconds - spent) * 1000.0);
       if (drawn) {
@@ -326,9 +323,7 @@ void DesktopShell::PumpEvents() {
 void DesktopShell::HandleEvent(const SDL_Event& event) {
   Engine& engine = Engine::Instance();
   switch (event.type) {
-    case SDL_QUIT:
-      engine.Quit();
-      break;
+    case SDL_QUIT: engine.Quit(); break;
 #if defined(MR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
     case SDL_SYSWMEVENT:
       if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
@@ -338,8 +333,7 @@ void DesktopShell::HandleEvent(const SDL_Event& event) {
       break;
 #endif
     case SDL_WINDOWEVENT:
-      if (window_ && event.window.windowID != 0 &&
-          event.window.windowID != SDL_GetWindowID(window_)) {
+      if (window_ && event.window.windowID != 0 && event.window.windowID != SDL_GetWindowID(window_)) {
         break;
       }
       switch (event.window.event) {
@@ -388,13 +382,13 @@ void DesktopShell::HandleEvent(const SDL_Event& event) {
       if (event.type == SDL_FINGERDOWN && touchFinger_ < 0) touchFinger_ = event.tfinger.fingerId;
       if (event.tfinger.fingerId != touchFinger_) break;
       float x = event.tfinger.x * static_cast<float>(Screen::windowWidth) - static_cast<float>(Screen::left);
-      float y = (1.0f - event.tfinger.y) * static_cast<float>(Screen::windowHeight) - static_cast<float>(Screen::bottom);
+      float y =
+          (1.0f - event.tfinger.y) * static_cast<float>(Screen::windowHeight) - static_cast<float>(Screen::bottom);
       FeedPointer(event.type == SDL_FINGERDOWN, event.type == SDL_FINGERUP, x, y);
       if (event.type == SDL_FINGERUP) touchFinger_ = -1;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -19,7 +19,7 @@ class DesktopShell {
  public:
   struct Config {
     std::string title = "Morph Runner";
-    int width = 540;   // window size in screen points
+    int width = 540;  // window size in screen points
     int height = 960;
     bool vsync = true;
     bool paced = true;    // false: no waiting between frames even without vsync (timing runs)
@@ -86,7 +86,7 @@ class DesktopShell {
   bool windowManager_ = true;
   bool lostReported_ = false;
   int windowed_[4] = {0, 0, 0, 0};  // x, y, w, h before a fullscreen without a window manager
-  long long touchFinger_ = -1;  // the finger that acts as the pointer, if any
+  long long touchFinger_ = -1;      // the finger that acts as the pointer, if any
   unsigned long long lastCounter_ = 0;
 };
 

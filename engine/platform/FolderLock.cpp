@@ -105,7 +105,8 @@ FolderLock::Result FolderLock::Acquire(const std::filesystem::path& folder, std:
       return Result::InUse;
     }
     // The lock counts only if the name still leads to the file we locked.
-    struct stat heldStat {}, named {};
+    struct stat heldStat {
+    }, named{};
     if (::fstat(fd, &heldStat) != 0 || ::lstat(file.c_str(), &named) != 0 || heldStat.st_dev != named.st_dev ||
         heldStat.st_ino != named.st_ino || !Untrusted(named).empty()) {
       ::close(fd);

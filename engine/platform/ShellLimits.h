@@ -6,8 +6,8 @@
 namespace engine {
 
 struct ShellLimits {
-  long frameLimit = 0;          // 0: no limit
-  std::function<bool()> stop;   // checked before every frame; true ends the run
+  long frameLimit = 0;         // 0: no limit
+  std::function<bool()> stop;  // checked before every frame; true ends the run
   // Recordings and replays: called just before each frame runs with the
   // frame time the shell has (measured, or its fixed one); returns the time
   // the frame runs with instead. Unset: the shell's own.

@@ -23,6 +23,7 @@ std::function<void(std::function<void()>)>& GiveUp() {
 // (window.morphRunner.otherTab, .tabHeld, .takenOver); a "Play here" on the
 // taken-over card reloads with a note in sessionStorage, and that page asks
 // for the game at once instead of showing the card again.
+// clang-format off
 EM_JS(void, mr_folder_lock_acquire, (const char* folderUtf8), {
   var name = "morph-runner:" + UTF8ToString(folderUtf8);
   var page = window.morphRunner || {};
@@ -165,7 +166,9 @@ EM_JS(void, mr_folder_lock_acquire, (const char* folderUtf8), {
     setTimeout(retry, 500);
   });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, mr_folder_lock_release, (), {
   var l = Module.mrFolderLock;
   if (!l || !l.holding) return;
@@ -175,6 +178,7 @@ EM_JS(void, mr_folder_lock_release, (), {
   var page = window.morphRunner || {};
   if (page.takenOver) page.takenOver();
 });
+// clang-format on
 
 extern "C" {
 
@@ -198,8 +202,7 @@ EMSCRIPTEN_KEEPALIVE void mr_folder_lock_give_up() {
 
 namespace engine::WebFolderLock {
 
-void Acquire(const std::string& folder, std::function<void()> held,
-             std::function<void(std::function<void()>)> giveUp) {
+void Acquire(const std::string& folder, std::function<void()> held, std::function<void(std::function<void()>)> giveUp) {
   Held() = std::move(held);
   GiveUp() = std::move(giveUp);
   mr_folder_lock_acquire(folder.c_str());

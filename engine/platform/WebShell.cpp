@@ -40,9 +40,9 @@ KeyCode KeyFromWeb(const char* key) {
     KeyCode code;
   };
   static constexpr Named kNamed[] = {
-      {"Escape", KeyCode::Escape},       {"GoBack", KeyCode::Escape},         {"Enter", KeyCode::Return},
-      {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},               {"ArrowLeft", KeyCode::LeftArrow},
-      {"ArrowRight", KeyCode::RightArrow}, {"ArrowUp", KeyCode::UpArrow},     {"ArrowDown", KeyCode::DownArrow},
+      {"Escape", KeyCode::Escape},         {"GoBack", KeyCode::Escape},   {"Enter", KeyCode::Return},
+      {"Backspace", KeyCode::Backspace},   {"Tab", KeyCode::Tab},         {"ArrowLeft", KeyCode::LeftArrow},
+      {"ArrowRight", KeyCode::RightArrow}, {"ArrowUp", KeyCode::UpArrow}, {"ArrowDown", KeyCode::DownArrow},
   };
   for (const Named& n : kNamed) {
     if (std::strcmp(key, n.name) == 0) return n.code;
@@ -92,9 +92,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
       shell->mouseDown() = false;
       shell->OnPointer(2, e->targetX, e->targetY);
       return EM_FALSE;
-    default:
-      shell->OnPointer(1, e->targetX, e->targetY);
-      return EM_FALSE;
+    default: shell->OnPointer(1, e->targetX, e->targetY); return EM_FALSE;
   }
 }
 
@@ -134,30 +132,37 @@ void FrameThunk(void* user) { Shell(user)->Frame(); }
 
 // The page's safe-area insets in CSS pixels (top, right, bottom, left), as
 // index.html measures env(safe-area-inset-*); zeros on a page without them.
+// clang-format off
 EM_JS(void, mr_page_safe_area, (float* out), {
   var page = window.morphRunner || {};
   var a = page.safeArea || [0, 0, 0, 0];
   for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +a[i] || 0;
 });
+// clang-format on
 
 // A finger is the main pointer, or touch comes with no mouse at all (a touch
 // laptop has one, and keeps the letterbox).
+// clang-format off
 EM_JS(int, mr_touch_screen, (), {
   var coarse = window.matchMedia && matchMedia("(pointer: coarse)").matches;
   var fine = window.matchMedia && matchMedia("(any-pointer: fine)").matches;
   return coarse || (navigator.maxTouchPoints > 0 && !fine) ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, mr_page_turn_card, (int show), {
   var page = window.morphRunner = window.morphRunner || {};
   if (page.turnCard) page.turnCard(!!show);
 });
+// clang-format on
 
 // The page's screen wake lock, asked for or let go. A browser without the API
 // does nothing; a refusal (low battery, a policy) is said once on the console.
 // The browser lets go of a lock by itself when the page is hidden; the shell
 // asks again once the run is live on a shown page. window.morphRunner.wakeLock
 // tells scripts where it stands: asking, held, released, refused or unsupported.
+// clang-format off
 EM_JS(void, mr_screen_wake_lock, (int on), {
   var page = window.morphRunner = window.morphRunner || {};
   var wake = page.wakeLockState = page.wakeLockState || { wanted: false, asking: false, sentinel: null, warned: false };
@@ -199,6 +204,7 @@ EM_JS(void, mr_screen_wake_lock, (int on), {
     wake.warned = true;
   });
 });
+// clang-format on
 
 }  // namespace
 
@@ -448,21 +454,27 @@ void WebShell::UpdateWakeLock() {
 
 namespace engine::WebPage {
 
+// clang-format off
 EM_JS(void, mr_page_status, (const char* json), {
   var page = window.morphRunner = window.morphRunner || {};
   page.status = JSON.parse(UTF8ToString(json));
   if (page.onStatus) page.onStatus(page.status);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, mr_page_notice, (const char* text), {
   var page = window.morphRunner = window.morphRunner || {};
   if (page.notice) page.notice(UTF8ToString(text)); else console.warn(UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, mr_page_failed, (const char* text), {
   var page = window.morphRunner = window.morphRunner || {};
   if (page.failed) page.failed(UTF8ToString(text)); else console.error(UTF8ToString(text));
 });
+// clang-format on
 
 void SetStatus(const std::string& json) { mr_page_status(json.c_str()); }
 

@@ -28,6 +28,7 @@ std::function<void()> g_onSaved;
 // the next save then reads the database's own entries before writing.
 // The entries keep the layout earlier builds wrote (version 21, a timestamp
 // index), so a save from any build loads.
+// clang-format off
 EM_JS(void, mr_storage_mount, (const char* folderUtf8), {
   var folder = UTF8ToString(folderUtf8);
   var STORE = "FILE_DATA";
@@ -368,30 +369,39 @@ EM_JS(void, mr_storage_mount, (const char* folderUtf8), {
     _mr_storage_closed();
   };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, mr_storage_save, (), {
   var s = Module.mrStorage;
   return s && s.save ? s.save() : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, mr_storage_saved, (), {
   var s = Module.mrStorage;
   return s && s.saved && s.saved() ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, mr_storage_close, (), {
   var s = Module.mrStorage;
   if (!s || s.closed) return 0;
   s.close();
   return 1;
 });
+// clang-format on
 
 // The player's line about saving, on the page until saves land again ("" takes it away).
+// clang-format off
 EM_JS(void, mr_storage_trouble, (const char* text), {
   var page = window.morphRunner;
   var t = UTF8ToString(text);
   if (page && page.saveTrouble) page.saveTrouble(t); else if (t) console.warn(t);
 });
+// clang-format on
 
 extern "C" {
 
@@ -413,8 +423,7 @@ EMSCRIPTEN_KEEPALIVE void mr_storage_moved_aside(const char* from, const char* t
 }
 
 EMSCRIPTEN_KEEPALIVE void mr_storage_failed(const char* why) {
-  engine::Log::Error("saving to browser storage failed ({}); the game plays on from memory and tries again later",
-                     why);
+  engine::Log::Error("saving to browser storage failed ({}); the game plays on from memory and tries again later", why);
   mr_storage_trouble((std::string("Progress could not be saved: ") + why + ".").c_str());
 }
 

@@ -108,7 +108,8 @@ void PlayerPrefs::BindToEngine() {
   // Queue is a no-op unless something changed, so this costs nothing most
   // frames; when it does, the frame only copies the values.
   s.frameHook = engine.AddHook(FramePhase::FrameEnd, [] { QueueOpen(); });
-  s.pumpHook = engine.AddHook(FramePhase::FrameEnd, [] { PumpOpen(); }, HookOrder::kPrefsPump);
+  s.pumpHook = engine.AddHook(
+      FramePhase::FrameEnd, [] { PumpOpen(); }, HookOrder::kPrefsPump);
   // A paused phone app may be killed without another word, so save right away.
   s.pauseListener = engine.applicationPause.Add([](bool) { FlushOpen(PrefStore::Retry::Now); });
   s.quitListener = engine.applicationQuit.Add([] { FlushOpen(PrefStore::Retry::Now); });

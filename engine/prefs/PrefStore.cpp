@@ -30,24 +30,23 @@ void PrefStore::Load() {
 
   prefs_file::ReadResult read = prefs_file::Read(file_);
   switch (read.status) {
-    case prefs_file::ReadResult::Status::Missing:
-      return;
+    case prefs_file::ReadResult::Status::Missing: return;
     case prefs_file::ReadResult::Status::Unreadable: {
       std::string error;
       std::filesystem::path moved = prefs_file::MoveAside(file_, error);
       if (moved.empty()) {
         protectFile_ = true;
-        Log::Error("preferences file {} is unreadable ({}) and could not be moved aside ({}); "
-                   "starting from defaults and not saving over it",
-                   file_.string(), read.reason, error);
+        Log::Error(
+            "preferences file {} is unreadable ({}) and could not be moved aside ({}); "
+            "starting from defaults and not saving over it",
+            file_.string(), read.reason, error);
       } else {
-        Log::Warn("preferences file {} was unreadable ({}); moved it to {} and started from defaults",
-                  file_.string(), read.reason, moved.string());
+        Log::Warn("preferences file {} was unreadable ({}); moved it to {} and started from defaults", file_.string(),
+                  read.reason, moved.string());
       }
       return;
     }
-    case prefs_file::ReadResult::Status::Ok:
-      break;
+    case prefs_file::ReadResult::Status::Ok: break;
   }
 
   values_ = std::move(read.values);

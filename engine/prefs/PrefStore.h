@@ -113,7 +113,7 @@ class PrefStore {
   // A save was queued but not yet handed to the writer (see kMinWriteSpacing).
   bool held_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastHanded_;  // none before the first write
-  uint64_t queued_ = 0;   // snapshots handed to the writer
+  uint64_t queued_ = 0;                                              // snapshots handed to the writer
   uint64_t collected_ = 0;
 
   // Shared with the writer.

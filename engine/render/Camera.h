@@ -25,8 +25,8 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   Color gradientTop{0.45f, 0.70f, 0.95f, 1.0f};
   Color gradientBottom{0.90f, 0.95f, 1.0f, 1.0f};
-  int depth = 0;                      // cameras draw in rising depth order
-  uint32_t cullingMask = 0xFFFFFFFFu; // layers drawn, one bit per layer
+  int depth = 0;                       // cameras draw in rising depth order
+  uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn, one bit per layer
 
   // The enabled camera tagged "MainCamera", else the first enabled one; null if none.
   static Camera* main();

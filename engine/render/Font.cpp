@@ -48,8 +48,8 @@ void PlaceGlyphs(const stbtt_fontinfo& info, const stbtt_pack_range& range, cons
       const int x = r.x + kPadding, y = r.y + kPadding, w = r.w - kPadding, h = r.h - kPadding;
       int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
       stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
-      stbtt_GetGlyphBitmapBox(&info, glyph, scale * static_cast<float>(hOver), scale * static_cast<float>(vOver), &x0, &y0,
-                              &x1, &y1);
+      stbtt_GetGlyphBitmapBox(&info, glyph, scale * static_cast<float>(hOver), scale * static_cast<float>(vOver), &x0,
+                              &y0, &x1, &y1);
       bc.x0 = static_cast<unsigned short>(static_cast<stbtt_int16>(x));
       bc.y0 = static_cast<unsigned short>(static_cast<stbtt_int16>(y));
       bc.x1 = static_cast<unsigned short>(static_cast<stbtt_int16>(x + w));
@@ -147,10 +147,16 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
     int extra = 0;
     uint32_t cp = c;
     if (c >= 0x80) {
-      if ((c >> 5) == 6) { extra = 1; cp = c & 0x1F; }
-      else if ((c >> 4) == 14) { extra = 2; cp = c & 0x0F; }
-      else if ((c >> 3) == 30) { extra = 3; cp = c & 0x07; }
-      else extra = -1;
+      if ((c >> 5) == 6) {
+        extra = 1;
+        cp = c & 0x1F;
+      } else if ((c >> 4) == 14) {
+        extra = 2;
+        cp = c & 0x0F;
+      } else if ((c >> 3) == 30) {
+        extra = 3;
+        cp = c & 0x07;
+      } else extra = -1;
     }
     bool ok = extra >= 0 && i + extra < s.size();
     for (int k = 1; ok && k <= extra; ++k) {
@@ -212,9 +218,11 @@ Font::Font(std::string path) : path_(std::move(path)), impl_(std::make_unique<Im
     }
     stbtt_PackFontRangesPackRects(&pc, rects.data(), gathered);
     stbtt_PackEnd(&pc);
-    const bool fits = std::all_of(rects.begin(), rects.begin() + gathered, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    const bool fits =
+        std::all_of(rects.begin(), rects.begin() + gathered, [](const stbrp_rect& r) { return r.was_packed != 0; });
     if (!fits) continue;
-    for (size_t i = 0; i < kSizeCount; ++i) PlaceGlyphs(impl_->info, ranges[i], rects.data() + i * count, packed[i].data());
+    for (size_t i = 0; i < kSizeCount; ++i)
+      PlaceGlyphs(impl_->info, ranges[i], rects.data() + i * count, packed[i].data());
 
     auto drawing = std::make_shared<GlyphDrawing>();
     drawing->ttf = impl_->ttf;
@@ -227,7 +235,8 @@ Font::Font(std::string path) : path_(std::move(path)), impl_(std::make_unique<Im
     drawing->height = h;
     drawing->path = path_;
     // Bitmap row 0 becomes texture row 0, so the packer's t runs the GL way too.
-    atlas_ = Texture::Deferred(w, h, [drawing](std::vector<uint8_t>& rgba) { drawing->Draw(rgba); }, FilterMode::Bilinear);
+    atlas_ = Texture::Deferred(
+        w, h, [drawing](std::vector<uint8_t>& rgba) { drawing->Draw(rgba); }, FilterMode::Bilinear);
     atlas_->name = "FontAtlas " + path_;
     impl_->packed = std::move(packed);
     impl_->atlasW = w;
@@ -330,7 +339,8 @@ TextLayout Font::Layout(std::string_view text, const Rect& rect, const TextStyle
   if (!valid_ || text.empty() || style.fontSize <= 0.0f) return {};
   auto same = [&](const Impl::Laid& l) {
     return l.text == text && l.rect == rect && l.style.fontSize == style.fontSize &&
-           l.style.alignment == style.alignment && l.style.wrap == style.wrap && l.style.lineSpacing == style.lineSpacing;
+           l.style.alignment == style.alignment && l.style.wrap == style.wrap &&
+           l.style.lineSpacing == style.lineSpacing;
   };
   for (const Impl::Laid& l : impl_->laid) {
     if (same(l)) return l.layout;

@@ -153,8 +153,10 @@ void FrameRenderer::DrawScene(RenderDevice& device, const RenderFrame& frame) {
                        Vector3::Dot(b.second->world.GetPosition() - cam.position, forward);
               });
     instances_.clear();
-    for (size_t k = i; k < j; ++k) instances_.push_back({opaque_[k].second->world, opaque_[k].second->material->color()});
-    device.DrawMesh(*opaque_[i].second->mesh, *opaque_[i].first, instances_.data(), static_cast<int>(instances_.size()));
+    for (size_t k = i; k < j; ++k)
+      instances_.push_back({opaque_[k].second->world, opaque_[k].second->material->color()});
+    device.DrawMesh(*opaque_[i].second->mesh, *opaque_[i].first, instances_.data(),
+                    static_cast<int>(instances_.size()));
     ++stats_.opaqueBatches;
     i = j;
   }
@@ -192,7 +194,8 @@ void FrameRenderer::DrawScene(RenderDevice& device, const RenderFrame& frame) {
       sprites_.push_back({Vector3::Dot(s.position - cam.position, forward), &s});
     }
     if (pd.material->shader()->blend() != BlendMode::Additive) {
-      std::stable_sort(sprites_.begin(), sprites_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      std::stable_sort(sprites_.begin(), sprites_.end(),
+                       [](const auto& a, const auto& b) { return a.first > b.first; });
     }
     particleVertices_.clear();
     for (const auto& [depth, s] : sprites_) {

@@ -26,7 +26,7 @@ class FrameRenderer {
   // The material a batch goes by: the first this frame that draws like it.
   const Material* BatchMaterial(const Material* material);
 
-  std::vector<std::pair<const Material*, const DrawItem*>> opaque_;  // batch material, item
+  std::vector<std::pair<const Material*, const DrawItem*>> opaque_;          // batch material, item
   std::vector<std::pair<const Material*, const Material*>> batchMaterials_;  // material, what its batch goes by
   std::vector<std::pair<float, const DrawItem*>> transparent_;
   std::vector<MeshInstance> instances_;

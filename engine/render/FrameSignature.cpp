@@ -42,16 +42,18 @@ void FrameSignature::AddFloats(const float* values, size_t count) {
 
 void FrameSignature::AddView(const RenderFrame& view) {
   const CameraState& c = view.camera;
+  // clang-format off
   const float camera[] = {c.position.x, c.position.y, c.position.z, c.rotation.x, c.rotation.y, c.rotation.z,
                           c.rotation.w, c.fieldOfView, c.nearClip, c.farClip, c.aspect, c.orthographicSize,
                           c.backgroundColor.r, c.backgroundColor.g, c.backgroundColor.b, c.backgroundColor.a,
                           c.gradientTop.r, c.gradientTop.g, c.gradientTop.b, c.gradientTop.a,
                           c.gradientBottom.r, c.gradientBottom.g, c.gradientBottom.b, c.gradientBottom.a};
+  // clang-format on
   AddFloats(camera, std::size(camera));
   AddInt(static_cast<int>(c.clearFlags) * 2 + (c.orthographic ? 1 : 0));
   const LightState& l = view.light;
-  const float light[] = {l.direction.x, l.direction.y, l.direction.z, l.color.r, l.color.g, l.color.b, l.color.a,
-                         l.intensity, l.ambient.r, l.ambient.g, l.ambient.b, l.ambient.a};
+  const float light[] = {l.direction.x, l.direction.y, l.direction.z, l.color.r,   l.color.g,   l.color.b,
+                         l.color.a,     l.intensity,   l.ambient.r,   l.ambient.g, l.ambient.b, l.ambient.a};
   AddFloats(light, std::size(light));
   AddInt(view.width);
   AddInt(view.height);
@@ -77,8 +79,10 @@ void FrameSignature::AddContent(const RenderFrame& view) {
     // A material's state is read here, not versioned: anything a setter changes shows up.
     Mix(Pointer(m->shader()));
     const Color& color = m->color();
+    // clang-format off
     const float look[] = {color.r, color.g, color.b, color.a, m->mainTextureScale.x, m->mainTextureScale.y,
                           m->mainTextureOffset.x, m->mainTextureOffset.y};
+    // clang-format on
     AddFloats(look, std::size(look));
     AddInt(m->renderQueue());
     if (const Texture* t = m->mainTexture().get()) Mix(Pointer(t) ^ (t->version() << 48));
@@ -98,8 +102,8 @@ void FrameSignature::AddContent(const RenderFrame& view) {
     AddInt(static_cast<int64_t>(p.sprites.size()));
     for (const ParticleSprite& sprite : p.sprites) {
       const Vector3 at = sprite.position - c.position;
-      const float look[] = {at.x, at.y, at.z, sprite.size, sprite.color.r, sprite.color.g, sprite.color.b,
-                            sprite.color.a, sprite.rotation};
+      const float look[] = {at.x,           at.y,           at.z,           sprite.size,    sprite.color.r,
+                            sprite.color.g, sprite.color.b, sprite.color.a, sprite.rotation};
       AddFloats(look, std::size(look));
     }
   }

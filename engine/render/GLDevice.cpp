@@ -216,8 +216,7 @@ bool GLDevice::Init(std::string& error) {
     }
   }
   particleDot_ = Texture::FromRGBA(n, n, dot.data());
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) {}
   return true;
 }
 
@@ -460,12 +459,14 @@ void GLDevice::DrawParticles(const Material& material, const ParticleVertex* ver
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ParticleVertex)), vertices, GL_STREAM_DRAW);
   const GLsizei stride = sizeof(ParticleVertex);
   glEnableVertexAttribArray(gl::kPosition);
-  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
   glDisableVertexAttribArray(gl::kNormal);
   glEnableVertexAttribArray(gl::kUV);
   glVertexAttribPointer(gl::kUV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
   glEnableVertexAttribArray(gl::kColor);
-  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
   glDrawArrays(GL_TRIANGLES, 0, count);
   glBindVertexArray(0);
   ++drawCalls_;
@@ -486,7 +487,8 @@ void GLDevice::DrawUI(const UIDrawList& list, int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UIVertex)), verts.data(), GL_STREAM_DRAW);
   const GLsizei stride = sizeof(UIVertex);
   glEnableVertexAttribArray(gl::kPosition);
-  glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
+  glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UIVertex, position)));
   glDisableVertexAttribArray(gl::kNormal);
   glEnableVertexAttribArray(gl::kUV);
   glVertexAttribPointer(gl::kUV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
@@ -501,7 +503,8 @@ void GLDevice::DrawUI(const UIDrawList& list, int width, int height) {
     SetBlend(b.blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha);
     if (b.clipped) {
       const int x0 = static_cast<int>(Mathf::Floor(b.clipRect.x)), y0 = static_cast<int>(Mathf::Floor(b.clipRect.y));
-      const int x1 = static_cast<int>(Mathf::Ceil(b.clipRect.xMax())), y1 = static_cast<int>(Mathf::Ceil(b.clipRect.yMax()));
+      const int x1 = static_cast<int>(Mathf::Ceil(b.clipRect.xMax())),
+                y1 = static_cast<int>(Mathf::Ceil(b.clipRect.yMax()));
       glEnable(GL_SCISSOR_TEST);
       glScissor(left_ + x0, bottom_ + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
     } else {

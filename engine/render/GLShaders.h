@@ -16,6 +16,6 @@ std::string FragmentSource(Program p, bool gles);
 
 // Attribute locations shared by every mesh program.
 constexpr int kPosition = 0, kNormal = 1, kUV = 2, kColor = 3, kWorld0 = 4;  // world columns 4..7
-constexpr int kTint = 8;  // the instance's material colour
+constexpr int kTint = 8;                                                     // the instance's material colour
 
 }  // namespace engine::gl

@@ -13,8 +13,14 @@ uint64_t NextVersion() {
 }  // namespace
 
 Mesh::Mesh(const Mesh& other)
-    : name(other.name), positions(other.positions), normals(other.normals), uvs(other.uvs),
-      colors(other.colors), indices(other.indices), bounds_(other.bounds_), version_(NextVersion()) {}
+    : name(other.name),
+      positions(other.positions),
+      normals(other.normals),
+      uvs(other.uvs),
+      colors(other.colors),
+      indices(other.indices),
+      bounds_(other.bounds_),
+      version_(NextVersion()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
   if (this == &other) return *this;

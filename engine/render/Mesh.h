@@ -25,10 +25,10 @@ class Mesh {
 
   std::string name;
   std::vector<Vector3> positions;
-  std::vector<Vector3> normals;  // one per position, or empty
-  std::vector<Vector2> uvs;      // one per position, or empty
-  std::vector<Color> colors;     // one per position, or empty (white)
-  std::vector<uint32_t> indices; // three per triangle
+  std::vector<Vector3> normals;   // one per position, or empty
+  std::vector<Vector2> uvs;       // one per position, or empty
+  std::vector<Color> colors;      // one per position, or empty (white)
+  std::vector<uint32_t> indices;  // three per triangle
 
   const Bounds& bounds() const { return bounds_; }
   int vertexCount() const { return static_cast<int>(positions.size()); }

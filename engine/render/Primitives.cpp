@@ -49,9 +49,8 @@ struct FaceAxes {
   Vector3 n, u, v;
 };
 constexpr FaceAxes kFaces[6] = {
-    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
 };
 
 Vector3 Abs(const Vector3& v) { return {Mathf::Abs(v.x), Mathf::Abs(v.y), Mathf::Abs(v.z)}; }
@@ -300,8 +299,8 @@ std::shared_ptr<Mesh> Wedge(const Vector3& size) {
   b.FlatFace({fl, fr, br, bl}, {q[0], q[1], q[2], q[3]});  // bottom
   b.FlatFace({br, bl, tl, tr}, {q[0], q[1], q[2], q[3]});  // back
   b.FlatFace({fl, fr, tr, tl}, {q[0], q[1], q[2], q[3]});  // slope
-  b.FlatFace({fl, bl, tl}, {q[0], q[1], q[2]});             // left
-  b.FlatFace({fr, br, tr}, {q[0], q[1], q[2]});             // right
+  b.FlatFace({fl, bl, tl}, {q[0], q[1], q[2]});            // left
+  b.FlatFace({fr, br, tr}, {q[0], q[1], q[2]});            // right
   // Corner order above does not say which way is out; the centre does.
   const Vector3 centre(0, -h.y / 3.0f, h.z / 3.0f);
   auto& m = *b.mesh;

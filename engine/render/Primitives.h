@@ -11,8 +11,8 @@ namespace engine::Primitives {
 std::shared_ptr<Mesh> Box(const Vector3& size = Vector3::one());
 // A box with rounded edges and corners (the player's soft body). The radius is
 // clamped to half the smallest side; pivotAtBase puts y = 0 at the bottom face.
-std::shared_ptr<Mesh> RoundedBox(const Vector3& size = Vector3::one(), float radius = 0.15f,
-                                 int segments = 4, bool pivotAtBase = false);
+std::shared_ptr<Mesh> RoundedBox(const Vector3& size = Vector3::one(), float radius = 0.15f, int segments = 4,
+                                 bool pivotAtBase = false);
 // Upright along y (coins are turned on their side by their transform).
 std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 24);
 // Flat-shaded double pyramid (diamonds): width across x and z, height along y.

@@ -31,13 +31,13 @@ struct State {
   };
   std::vector<View> seen;  // the cameras of the last frame, when it did not
   bool skipUnchanged = false;
-  bool drawn = true;  // the last frame reached the device
+  bool drawn = true;   // the last frame reached the device
   bool redraw = true;  // the screen lost what was drawn (or nothing was yet)
   uint64_t drawnView = 0;
   uint64_t drawnContent = 0;
   bool contentKnown = false;  // drawnContent was worked out for the last drawn frame
-  double drawnAt = 0.0;  // unscaled time
-  float idleRate = 0.0f;  // frames per second; 0: no limit
+  double drawnAt = 0.0;       // unscaled time
+  float idleRate = 0.0f;      // frames per second; 0: no limit
 };
 State& S() {
   static auto* s = new State();  // renderers and hooks may run during exit
@@ -79,7 +79,8 @@ void RenderSystem::Install() {
     Gather();
     S().overlay.Clear();
   });
-  e.AddHook(FramePhase::Overlay, [] { Present(); }, std::numeric_limits<int>::max());
+  e.AddHook(
+      FramePhase::Overlay, [] { Present(); }, std::numeric_limits<int>::max());
   // A screenshot is of the whole window, bars beside a letterboxed picture included.
   e.AddHook(FramePhase::Capture, [] {
     ScreenCapture::ProcessPending(Screen::windowWidth > 0 ? Screen::windowWidth : Screen::width,

@@ -20,7 +20,7 @@ enum class CameraClearFlags { SolidColor, Gradient, Depth, Nothing };
 
 struct CameraState {
   Vector3 position;
-  Quaternion rotation;  // the camera looks along rotation * +z
+  Quaternion rotation;        // the camera looks along rotation * +z
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000.0f;

@@ -15,7 +15,8 @@ std::vector<Renderer*>& Registry() {
 
 Renderer::Renderer(const Renderer& other)
     : Component(other),
-      material_(other.ownsMaterial_ && other.material_ ? std::make_shared<Material>(*other.material_) : other.material_),
+      material_(other.ownsMaterial_ && other.material_ ? std::make_shared<Material>(*other.material_)
+                                                       : other.material_),
       ownsMaterial_(other.ownsMaterial_) {}
 
 Renderer::~Renderer() { Renderer::OnDisable(); }
@@ -44,7 +45,8 @@ bool Renderer::isVisible() const {
   if (RenderSystem::lastFrameListedScene()) return seenSerial_ >= 0 && seenSerial_ == serial;
   if (askedFor_ != serial) {
     askedFor_ = serial;
-    const bool listed = serial > 0 && enabledAt_ >= 0 && enabledAt_ < serial && (disabledAt_ < 0 || disabledAt_ >= serial);
+    const bool listed =
+        serial > 0 && enabledAt_ >= 0 && enabledAt_ < serial && (disabledAt_ < 0 || disabledAt_ >= serial);
     const GameObject* go = gameObject();
     seenThen_ = listed && go != nullptr && RenderSystem::LastCamerasSee(bounds(), go->layer());
   }

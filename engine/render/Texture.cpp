@@ -10,8 +10,12 @@ Texture::Texture(int width, int height, const uint8_t* rgba, FilterMode filter) 
 }
 
 Texture::Texture(const Texture& other)
-    : name(other.name), width_(other.width_), height_(other.height_), pixels_(other.pixels()),
-      filter_(other.filter_), wrap_(other.wrap_) {}
+    : name(other.name),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels()),
+      filter_(other.filter_),
+      wrap_(other.wrap_) {}
 
 std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::function<void(std::vector<uint8_t>&)> make,
                                            FilterMode filter) {

@@ -47,9 +47,15 @@ class Texture {
   }
 
   FilterMode filterMode() const { return filter_; }
-  void SetFilterMode(FilterMode f) { filter_ = f; ++version_; }
+  void SetFilterMode(FilterMode f) {
+    filter_ = f;
+    ++version_;
+  }
   WrapMode wrapMode() const { return wrap_; }
-  void SetWrapMode(WrapMode w) { wrap_ = w; ++version_; }
+  void SetWrapMode(WrapMode w) {
+    wrap_ = w;
+    ++version_;
+  }
 
   // Replaces the image (same size or a new one).
   void SetPixels(int width, int height, const uint8_t* rgba);

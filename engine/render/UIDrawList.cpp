@@ -65,9 +65,7 @@ void UIDrawList::AddQuad(const UIQuad& quad) {
   // On the stack: a canvas adds a thousand quads whenever anything redraws.
   Triangles tris;
   switch (quad.fillMethod) {
-    case FillMethod::None:
-      tris.AddQuad(r.min(), {r.xMax(), r.y}, r.max(), {r.x, r.yMax()});
-      break;
+    case FillMethod::None: tris.AddQuad(r.min(), {r.xMax(), r.y}, r.max(), {r.x, r.yMax()}); break;
     case FillMethod::Horizontal: {
       if (amount <= 0.0f) return;
       float w = r.width * amount;

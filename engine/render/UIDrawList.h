@@ -46,18 +46,18 @@ struct UIQuad {
   std::shared_ptr<Texture> texture;    // null: the material's texture, else plain colour
   std::shared_ptr<Material> material;  // null: the "UI" shader; its colour multiplies too
   bool clipped = false;
-  Rect clipRect;                       // pixels; with clipped, only what falls inside shows
+  Rect clipRect;  // pixels; with clipped, only what falls inside shows
   FillMethod fillMethod = FillMethod::None;
-  float fillAmount = 1.0f;             // 0..1, clamped
-  int fillOrigin = 0;                  // see FillOrigin
-  bool fillClockwise = true;           // Radial360 only
-  float rotation = 0.0f;               // degrees, counter-clockwise about the pivot
-  Vector2 pivot{0.5f, 0.5f};           // in the rect, 0..1
+  float fillAmount = 1.0f;    // 0..1, clamped
+  int fillOrigin = 0;         // see FillOrigin
+  bool fillClockwise = true;  // Radial360 only
+  float rotation = 0.0f;      // degrees, counter-clockwise about the pivot
+  Vector2 pivot{0.5f, 0.5f};  // in the rect, 0..1
 };
 
 struct UIText {
-  std::string text;                    // UTF-8; '\n' breaks lines
-  Rect rect;                           // laid out inside this (wrapping uses its width)
+  std::string text;  // UTF-8; '\n' breaks lines
+  Rect rect;         // laid out inside this (wrapping uses its width)
   Color color = Color::white();
   TextStyle style;
   std::shared_ptr<Font> font;          // null: Font::Default()

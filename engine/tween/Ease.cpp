@@ -75,8 +75,7 @@ float Curve(Ease ease, float t, float s) {
     case Ease::InOutElastic: {
       constexpr float c = 2.0f * kPi / 4.5f;
       float wave = std::sin((20.0f * t - 11.125f) * c);
-      return t < 0.5f ? -std::exp2(20.0f * t - 10.0f) * wave / 2.0f
-                      : std::exp2(10.0f - 20.0f * t) * wave / 2.0f + 1.0f;
+      return t < 0.5f ? -std::exp2(20.0f * t - 10.0f) * wave / 2.0f : std::exp2(10.0f - 20.0f * t) * wave / 2.0f + 1.0f;
     }
 
     case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);

@@ -34,8 +34,8 @@ bool Sequence::Adopt(const TweenPtr& tween) {
 
 void Sequence::Place(Item item) {
   double end = item.at + item.span;
-  auto pos = std::upper_bound(items_.begin(), items_.end(), item.at,
-                              [](double at, const Item& i) { return at < i.at; });
+  auto pos =
+      std::upper_bound(items_.begin(), items_.end(), item.at, [](double at, const Item& i) { return at < i.at; });
   items_.insert(pos, std::move(item));
   duration_ = std::max(duration_, static_cast<float>(end));
 }

@@ -78,8 +78,7 @@ void Tween::Goto(double position) {
   bool done = false;
   int loop = 0;
   double local = 0.0;
-  const double length = loops_ < 0 ? std::numeric_limits<double>::infinity()
-                                   : static_cast<double>(duration_) * loops_;
+  const double length = loops_ < 0 ? std::numeric_limits<double>::infinity() : static_cast<double>(duration_) * loops_;
   if (duration_ <= 0.0f || t >= length) {
     done = true;
     loop = std::max(loops_, 1) - 1;

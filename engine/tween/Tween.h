@@ -116,9 +116,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   double position_ = 0.0;  // seconds on the whole timeline
   int loop_ = 0;
   double local_ = 0.0;
-  bool captured_ = false;  // start values read
+  bool captured_ = false;      // start values read
   bool captureEarly_ = false;  // "from" tweens show their start during the delay
-  bool started_ = false;   // OnStart fired
+  bool started_ = false;       // OnStart fired
   bool playing_ = true;
   bool complete_ = false;
   bool killed_ = false;

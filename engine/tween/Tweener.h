@@ -16,7 +16,7 @@ namespace engine {
 // The value types a tween can drive.
 template <class T>
 concept Tweenable = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vector2> ||
-                    std::same_as<T, Vector3> || std::same_as<T, Color> || std::same_as<T, Quaternion>;
+    std::same_as<T, Vector3> || std::same_as<T, Color> || std::same_as<T, Quaternion>;
 
 namespace tween_detail {
 // Unclamped, so overshooting curves overshoot; rotations take the short way.

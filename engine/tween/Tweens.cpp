@@ -446,8 +446,8 @@ template TweenerPtr<int> Tweens::To<int>(Getter<int>, Setter<int>, const int&, f
 template TweenerPtr<Vector2> Tweens::To<Vector2>(Getter<Vector2>, Setter<Vector2>, const Vector2&, float, Object*);
 template TweenerPtr<Vector3> Tweens::To<Vector3>(Getter<Vector3>, Setter<Vector3>, const Vector3&, float, Object*);
 template TweenerPtr<Color> Tweens::To<Color>(Getter<Color>, Setter<Color>, const Color&, float, Object*);
-template TweenerPtr<Quaternion> Tweens::To<Quaternion>(Getter<Quaternion>, Setter<Quaternion>, const Quaternion&,
-                                                       float, Object*);
+template TweenerPtr<Quaternion> Tweens::To<Quaternion>(Getter<Quaternion>, Setter<Quaternion>, const Quaternion&, float,
+                                                       Object*);
 
 SequencePtr Tweens::Sequence() { return Registered(std::make_shared<engine::Sequence>(engine::Sequence::Key{})); }
 

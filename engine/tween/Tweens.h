@@ -60,10 +60,10 @@ struct Tweens {
   // Shakes around the start along `punch`, decaying to end exactly at the
   // start. `vibrato`: swings per second (at least two in all); `elasticity`
   // in [0, 1]: how far the swings back go past the start (0: not at all).
-  static TweenerPtr<Vector3> PunchPosition(Transform* transform, const Vector3& punch, float duration,
-                                           int vibrato = 10, float elasticity = 1.0f);  // local position
-  static TweenerPtr<Vector3> PunchScale(Transform* transform, const Vector3& punch, float duration,
-                                        int vibrato = 10, float elasticity = 1.0f);
+  static TweenerPtr<Vector3> PunchPosition(Transform* transform, const Vector3& punch, float duration, int vibrato = 10,
+                                           float elasticity = 1.0f);  // local position
+  static TweenerPtr<Vector3> PunchScale(Transform* transform, const Vector3& punch, float duration, int vibrato = 10,
+                                        float elasticity = 1.0f);
   // `punch` in Euler degrees about the object's own axes (local rotation).
   static TweenerPtr<Quaternion> PunchRotation(Transform* transform, const Vector3& punch, float duration,
                                               int vibrato = 10, float elasticity = 1.0f);
@@ -79,8 +79,7 @@ struct Tweens {
   // Color, Quaternion). The start is read through the getter when the tween
   // starts. `target`, when given, is what the tween is found and killed by.
   template <Tweenable T>
-  static TweenerPtr<T> To(Getter<T> getter, Setter<T> setter, const T& end, float duration,
-                          Object* target = nullptr);
+  static TweenerPtr<T> To(Getter<T> getter, Setter<T> setter, const T& end, float duration, Object* target = nullptr);
 
   // An empty sequence; fill it before its first update.
   static SequencePtr Sequence();

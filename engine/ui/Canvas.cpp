@@ -49,11 +49,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 // Inclusive on every edge: a tap on a button's border line hits it.
-bool Inside(const Rect& r, Vector2 p) { return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax(); }
+bool Inside(const Rect& r, Vector2 p) {
+  return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
+}
 
 Rect ScreenBox(const Matrix4x4& m, const Rect& r) {
-  Vector3 c[4] = {m.MultiplyPoint3x4(Vector3(r.xMin(), r.yMin(), 0)), m.MultiplyPoint3x4(Vector3(r.xMin(), r.yMax(), 0)),
-                  m.MultiplyPoint3x4(Vector3(r.xMax(), r.yMax(), 0)), m.MultiplyPoint3x4(Vector3(r.xMax(), r.yMin(), 0))};
+  Vector3 c[4] = {
+      m.MultiplyPoint3x4(Vector3(r.xMin(), r.yMin(), 0)), m.MultiplyPoint3x4(Vector3(r.xMin(), r.yMax(), 0)),
+      m.MultiplyPoint3x4(Vector3(r.xMax(), r.yMax(), 0)), m.MultiplyPoint3x4(Vector3(r.xMax(), r.yMin(), 0))};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (int i = 1; i < 4; ++i) {
     x0 = Mathf::Min(x0, c[i].x);
@@ -65,7 +68,8 @@ Rect ScreenBox(const Matrix4x4& m, const Rect& r) {
 }
 }  // namespace
 
-Canvas::Canvas(const Canvas& other) : Component(other), sortingOrder_(other.sortingOrder_), safeArea_(other.safeArea_) {}
+Canvas::Canvas(const Canvas& other)
+    : Component(other), sortingOrder_(other.sortingOrder_), safeArea_(other.safeArea_) {}
 
 Canvas::~Canvas() { UISystem::Unregister(this); }
 

@@ -17,7 +17,7 @@ struct PointerEventData {
   bool dragging = false;
   bool eligibleForClick = false;
   int clickCount = 0;
-  double clickTime = 0.0;  // unscaled seconds
+  double clickTime = 0.0;              // unscaled seconds
   Handle<GameObject> pointerEnter;     // what the pointer is over
   Handle<GameObject> pointerPress;     // what took the press (down handler or, failing that, click handler)
   Handle<GameObject> rawPointerPress;  // what was hit by the press

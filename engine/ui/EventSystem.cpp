@@ -128,7 +128,8 @@ void Press(GameObject* hit) {
   p.rawPointerPress = hit;
   UpdateEnter(hit);
   hit = static_cast<GameObject*>(hitHandle.GetObject());
-  GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler* h) { h->OnPointerDown(p); });
+  GameObject* pressed =
+      ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler* h) { h->OnPointerDown(p); });
   hit = static_cast<GameObject*>(hitHandle.GetObject());
   if (pressed == nullptr) pressed = HandlerObject<IPointerClickHandler>(hit);
   double now = Time::unscaledTime;
@@ -136,8 +137,8 @@ void Press(GameObject* hit) {
   p.clickTime = now;
   p.pointerPress = pressed;
   p.pointerDrag = HandlerObject<IDragHandler>(hit);
-  Execute<IInitializePotentialDragHandler>(p.pointerDrag.get(),
-                                           [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(p); });
+  Execute<IInitializePotentialDragHandler>(
+      p.pointerDrag.get(), [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(p); });
   s.held = true;
 }
 

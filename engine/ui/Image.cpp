@@ -74,7 +74,8 @@ void Image::Populate(UIDrawContext& context) const {
     return;
   }
   if (type_ == Type::Filled && fillAmount_ <= 0.0f) return;
-  if (preserveAspect_ && sprite_ && sprite_->rect.width > 0 && sprite_->rect.height > 0 && r.width > 0 && r.height > 0) {
+  if (preserveAspect_ && sprite_ && sprite_->rect.width > 0 && sprite_->rect.height > 0 && r.width > 0 &&
+      r.height > 0) {
     // Shrink one side, keeping the pivot's place in the rectangle.
     float aspect = sprite_->rect.width / sprite_->rect.height;
     Vector2 pivot(-r.x / r.width, -r.y / r.height);
@@ -147,7 +148,9 @@ void RawImage::SetUvRect(const Rect& uv) {
   Redraw();
 }
 
-float RawImage::preferredWidth() const { return texture_ ? static_cast<float>(texture_->width()) * uvRect_.width : 0.0f; }
+float RawImage::preferredWidth() const {
+  return texture_ ? static_cast<float>(texture_->width()) * uvRect_.width : 0.0f;
+}
 float RawImage::preferredHeight() const {
   return texture_ ? static_cast<float>(texture_->height()) * uvRect_.height : 0.0f;
 }

@@ -103,7 +103,7 @@ class RectTransform : public Component {
 
   // Layout state; a copy starts over from its fields.
   mutable Rect rect_;
-  Vector2 anchorRef_{};  // where the pivot sits with a zero anchored position
+  Vector2 anchorRef_{};        // where the pivot sits with a zero anchored position
   mutable Vector3 written_{};  // the local position last written or seen
   bool dirty_ = true;
   int drivers_ = 0;  // enabled layout groups and size fitters on this object

@@ -11,7 +11,8 @@ namespace engine {
 
 namespace {
 float RubberDelta(float overStretching, float viewSize) {
-  return (1.0f - 1.0f / (Mathf::Abs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * Mathf::Sign(overStretching);
+  return (1.0f - 1.0f / (Mathf::Abs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
+         Mathf::Sign(overStretching);
 }
 }  // namespace
 

@@ -15,8 +15,8 @@ namespace engine {
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture> texture;
-  Rect rect;              // pixels of the texture, y up from its bottom row
-  Vector4 border;         // left, bottom, right, top, in pixels
+  Rect rect;       // pixels of the texture, y up from its bottom row
+  Vector4 border;  // left, bottom, right, top, in pixels
   Vector2 pivot{0.5f, 0.5f};
 
   // The rectangle in texture coordinates.

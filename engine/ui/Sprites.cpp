@@ -60,7 +60,8 @@ Atlas Build(const std::vector<Entry>& entries) {
         pixels[i + 3] = static_cast<uint8_t>(coverage * 255.0f + 0.5f);
       }
     }
-    cells.emplace_back(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(kCell), static_cast<float>(kCell));
+    cells.emplace_back(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(kCell),
+                       static_cast<float>(kCell));
   }
   a.texture = Texture::FromRGBA(kAtlasWidth, height, pixels.data());
   a.texture->name = "UI sprites";

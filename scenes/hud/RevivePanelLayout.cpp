@@ -36,8 +36,8 @@ void BuildRevivePanel(GameObject* panel) {
   Picture(Centred("Icon", revive->transform(), {8, 40}, {140, 140}), "play", kWhite);
   Label(Centred("Text", revive->transform(), {0, -80}, {300, 80}), "REVIVE", 52, kWhite);
 
-  Label(Centred("Hint", c, {0, -325}, {720, 70}), "Watch a video to keep running", 40, kGrey,
-        TextAnchor::MiddleCenter, false);
+  Label(Centred("Hint", c, {0, -325}, {720, 70}), "Watch a video to keep running", 40, kGrey, TextAnchor::MiddleCenter,
+        false);
 
   // A quiet text link, so the revive stays the obvious choice.
   RectTransform* skipRt = Centred("btn_Skip", c, {0, -445}, {460, kLinkHeight});

@@ -35,7 +35,7 @@ float Polygon(Vector2 p, const std::vector<Vector2>& v) {
     Vector2 e = v[j] - v[i], w = p - v[i];
     Vector2 b = w - e * Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
     d = Mathf::Min(d, Vector2::Dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -67,7 +67,12 @@ void RegisterGamePictures() {
   if (registered) return;
   registered = true;
   // The order is the atlas's: a picture keeps its cell, and every screen its pixels.
-  Sprites::Register("rounded", [](Vector2 p) { return White(Box(p, {0, 0}, {0.97f, 0.97f}, 0.5f)); }, 40.0f);
+  Sprites::Register(
+      "rounded",
+      [](Vector2 p) {
+        return White(Box(p, {0, 0}, {0.97f, 0.97f}, 0.5f));
+      },
+      40.0f);
   Sprites::Register("circle", [](Vector2 p) { return White(Circle(p, {0, 0}, 0.95f)); });
   Sprites::Register("ring", [](Vector2 p) { return White(Mathf::Abs(p.magnitude() - 0.82f) - 0.13f); });
   Sprites::Register("tick", [](Vector2 p) {

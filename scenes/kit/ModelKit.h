@@ -40,8 +40,9 @@ struct Meshes {
 };
 
 // A decoration: a mesh at a local pose, in a colour of its own.
-engine::MeshRenderer* Deco(engine::GameObject* parent, const std::string& name, const std::shared_ptr<engine::Mesh>& mesh,
-                           const engine::Color& color, const engine::Vector3& at, const engine::Vector3& scale,
+engine::MeshRenderer* Deco(engine::GameObject* parent, const std::string& name,
+                           const std::shared_ptr<engine::Mesh>& mesh, const engine::Color& color,
+                           const engine::Vector3& at, const engine::Vector3& scale,
                            const engine::Vector3& euler = engine::Vector3::zero(), const char* shader = "Standard");
 
 }  // namespace kit

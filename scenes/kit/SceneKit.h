@@ -20,8 +20,8 @@ namespace kit {
 engine::GameObject* Child(const std::string& name, engine::GameObject* parent,
                           const engine::Vector3& localPosition = engine::Vector3::zero());
 
-engine::MeshRenderer* Visual(engine::GameObject* object, std::shared_ptr<engine::Mesh> mesh,
-                             const engine::Color& color, const char* shader = "Standard");
+engine::MeshRenderer* Visual(engine::GameObject* object, std::shared_ptr<engine::Mesh> mesh, const engine::Color& color,
+                             const char* shader = "Standard");
 engine::MeshRenderer* Visual(engine::GameObject* object, std::shared_ptr<engine::Mesh> mesh,
                              std::shared_ptr<engine::Material> material);
 
@@ -35,7 +35,8 @@ engine::BoxCollider* Box(engine::GameObject* object, const engine::Vector3& cent
 std::shared_ptr<engine::Mesh> GroundSlab(float width, float length, float thickness, float top);
 
 // Merges meshes, each moved by its offset, into one.
-std::shared_ptr<engine::Mesh> Merge(const std::vector<std::pair<std::shared_ptr<engine::Mesh>, engine::Vector3>>& parts);
+std::shared_ptr<engine::Mesh> Merge(
+    const std::vector<std::pair<std::shared_ptr<engine::Mesh>, engine::Vector3>>& parts);
 
 // Pastel colours of the track.
 engine::Color Pastel(int index);

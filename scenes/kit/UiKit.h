@@ -42,9 +42,8 @@ engine::Text* Label(engine::RectTransform* rt, const std::string& s, int size, c
 engine::Text* Label(engine::RectTransform* rt, const std::string& s, int size, const engine::Color& color,
                     engine::TextAnchor align, bool bold = true);
 // A big rounded button with a caption: thumb-sized on a phone.
-engine::Button* BigButton(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
-                          engine::Vector2 size, const engine::Color& color, const std::string& caption,
-                          int fontSize = 64);
+engine::Button* BigButton(const std::string& name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size,
+                          const engine::Color& color, const std::string& caption, int fontSize = 64);
 
 // A dark veil of `opacity` over the whole panel and out to the screen's edges
 // (a notch's band too), which also keeps taps off what lies beneath.

@@ -71,7 +71,8 @@ void BuildNextPanel(GameObject* panel, const WorldTemplates& world) {
   RectTransform* set = Centred("trans_ChaseItemImages", c, {0, 310}, {800, 260});
   Panel(Filling("Strip", set->transform()), kSoft);
   for (int i = 0; i < 3; ++i) {
-    RectTransform* slot = Centred("Slot" + std::to_string(i + 1), set->transform(), {-250.0f + 250.0f * i, 0}, {220, 220});
+    RectTransform* slot =
+        Centred("Slot" + std::to_string(i + 1), set->transform(), {-250.0f + 250.0f * i, 0}, {220, 220});
     Picture(slot, "circle", Color::FromBytes(220, 224, 240));
     RectTransform* tick = Rt("Image_Tick", slot->transform(), {1, 0}, {0.5f, 0.5f}, {-30, 30}, {96, 96});
     Picture(tick, "circle", kGreen);
@@ -82,7 +83,8 @@ void BuildNextPanel(GameObject* panel, const WorldTemplates& world) {
   // Diamonds held: three places, filled up to the count.
   RectTransform* diamonds = Centred("trans_Diamonds", c, {0, 100}, {480, 130});
   for (int i = 0; i < NextPanel::kDiamondsForPrizeMachine; ++i) {
-    RectTransform* slot = Centred("Slot" + std::to_string(i), diamonds->transform(), {-150.0f + 150.0f * i, 0}, {120, 120});
+    RectTransform* slot =
+        Centred("Slot" + std::to_string(i), diamonds->transform(), {-150.0f + 150.0f * i, 0}, {120, 120});
     Picture(slot, "diamond", Color(0.2f, 0.22f, 0.35f, 0.18f));
     Picture(Filling("Icon", slot->transform()), "diamond", kWhite)->gameObject()->SetActive(false);
   }
@@ -101,7 +103,8 @@ void BuildNextPanel(GameObject* panel, const WorldTemplates& world) {
   next->trans_Diamonds = diamonds->transform();
   next->text_CurLevelCoin = amount;
   next->btn_Claim = CoinButton("btn_Claim", c, {0, -330}, {600, 170}, kGreen, "CLAIM");
-  next->btn_ClaimQuintuple = IconButton("btn_ClaimQuintuple", c, {0, -330}, {640, 170}, kOrange, kVideoIcon, "CLAIM x5");
+  next->btn_ClaimQuintuple =
+      IconButton("btn_ClaimQuintuple", c, {0, -330}, {640, 170}, kOrange, kVideoIcon, "CLAIM x5");
   next->btn_Skip = TextLink("btn_Skip", c, {0, -505}, "No, thanks");
   for (Button* b : {next->btn_Claim.get(), next->btn_ClaimQuintuple.get(), next->btn_Skip.get()}) {
     b->gameObject()->SetActive(false);

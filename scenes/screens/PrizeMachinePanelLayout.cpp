@@ -140,7 +140,8 @@ void BuildPrizeMachinePanel(GameObject* panel) {
         TextAnchor::MiddleCenter, false);
   RectTransform* diamonds = Centred("trans_Diamonds", root, {0, -590}, {460, 120});
   for (int i = 0; i < PrizeMachinePanel::kDiamonds; ++i) {
-    RectTransform* slot = Centred("Slot" + std::to_string(i), diamonds->transform(), {-150.0f + 150.0f * i, 0}, {110, 110});
+    RectTransform* slot =
+        Centred("Slot" + std::to_string(i), diamonds->transform(), {-150.0f + 150.0f * i, 0}, {110, 110});
     Picture(slot, "diamond", Color(1, 1, 1, 0.2f));
     Picture(Filling("Icon", slot->transform()), "diamond", kWhite);
   }
@@ -166,7 +167,8 @@ void BuildPrizeMachinePanel(GameObject* panel) {
   stack->SetChildAlignment(TextAnchor::UpperCenter);
   none->gameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   Label(Rt("Caption", none->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -16}, {860, 56}), "Out of diamonds", 50, kInk);
-  pmp->btn_GetDiamonds = IconButton("btn_GetDiamonds", none->transform(), {0, -5}, {540, 140}, kOrange, kVideoIcon, "+3");
+  pmp->btn_GetDiamonds =
+      IconButton("btn_GetDiamonds", none->transform(), {0, -5}, {540, 140}, kOrange, kVideoIcon, "+3");
   pmp->btn_Skip = TextLink("btn_Skip", none->transform(), {0, -110}, "No, thanks");
   pmp->btn_GetDiamonds->gameObject()->SetActive(false);
   pmp->btn_Skip->gameObject()->SetActive(false);

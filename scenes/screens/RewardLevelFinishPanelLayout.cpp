@@ -30,7 +30,8 @@ void BuildRewardLevelFinishPanel(GameObject* panel) {
   finish->coinImageTrans = coin->transform();
   finish->text_Coin = amount;
   finish->btn_Claim = BigButton("btn_Claim", c, {0, -290}, {600, 170}, kGreen, "CLAIM");
-  finish->btn_ClaimQuituple = IconButton("btn_ClaimQuituple", c, {0, -290}, {640, 170}, kOrange, kVideoIcon, "CLAIM x5");
+  finish->btn_ClaimQuituple =
+      IconButton("btn_ClaimQuituple", c, {0, -290}, {640, 170}, kOrange, kVideoIcon, "CLAIM x5");
   finish->btn_Skip = TextLink("btn_Skip", c, {0, -460}, "No, thanks");
   // All three wait for the screen to choose.
   for (Button* b : {finish->btn_Claim.get(), finish->btn_ClaimQuituple.get(), finish->btn_Skip.get()}) {

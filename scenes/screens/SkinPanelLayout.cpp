@@ -135,8 +135,8 @@ void BuildSkinPanel(GameObject* panel, const WorldTemplates& world) {
   shop->btn_Close = CloseButton(root);
   shop->btn_Unlock500Skin = IconButton("btn_Unlock500Skin", root, {-255, -400}, {450, 170}, kGreen, "coin", "500");
   shop->btn_Unlock1000Skin = IconButton("btn_Unlock1000Skin", root, {255, -400}, {450, 170}, kPurple, "coin", "1000");
-  shop->hintText =
-      Label(Centred("Hint", root, {0, -540}, {900, 70}), "Unlock a random skin", 44, kInk, TextAnchor::MiddleCenter, false);
+  shop->hintText = Label(Centred("Hint", root, {0, -540}, {900, 70}), "Unlock a random skin", 44, kInk,
+                         TextAnchor::MiddleCenter, false);
   Button* getCoin = IconButton("btn_GetCoin", root, {0, -700}, {560, 160}, kOrange, kVideoIcon, "+150");
   getCoin->gameObject()->SetActive(false);
   shop->btns_GetCoin.emplace_back(getCoin);

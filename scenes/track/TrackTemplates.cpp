@@ -32,7 +32,8 @@ GameObject* Ground(GameObject* root, float length, const Color& color, const std
   GameObject* g = kit::Child(name, root, Vector3(0.0f, -GroundTop, 0.0f));
   g->transform()->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
   kit::Visual(g, kit::GroundSlab(TrackWidth, length, kSlabThickness, GroundTop), color);
-  kit::Box(g, Vector3(0.0f, length * 0.5f, kSlabThickness * 0.5f - GroundTop), Vector3(TrackWidth, length, kSlabThickness));
+  kit::Box(g, Vector3(0.0f, length * 0.5f, kSlabThickness * 0.5f - GroundTop),
+           Vector3(TrackWidth, length, kSlabThickness));
   return g;
 }
 
@@ -100,10 +101,11 @@ GameObject* BuildBridge(const std::string& name, float railLength, float gap, co
   float railX = gap * 0.5f + railWidth * 0.5f;
   float zc = kSlabThickness * 0.5f - GroundTop;
   auto slab = [&](float w, float l) { return kit::GroundSlab(w, l, kSlabThickness, GroundTop); };
-  kit::Visual(g, kit::Merge({{slab(TrackWidth, kEnd), Vector3::zero()},
-                             {slab(railWidth, railLength), Vector3(-railX, kEnd, 0.0f)},
-                             {slab(railWidth, railLength), Vector3(railX, kEnd, 0.0f)},
-                             {slab(TrackWidth, kEnd), Vector3(0.0f, kEnd + railLength, 0.0f)}}),
+  kit::Visual(g,
+              kit::Merge({{slab(TrackWidth, kEnd), Vector3::zero()},
+                          {slab(railWidth, railLength), Vector3(-railX, kEnd, 0.0f)},
+                          {slab(railWidth, railLength), Vector3(railX, kEnd, 0.0f)},
+                          {slab(TrackWidth, kEnd), Vector3(0.0f, kEnd + railLength, 0.0f)}}),
               color);
   kit::Box(g, Vector3(0.0f, kEnd * 0.5f, zc), Vector3(TrackWidth, kEnd, kSlabThickness));
   kit::Box(g, Vector3(-railX, kEnd + railLength * 0.5f, zc), Vector3(railWidth, railLength, kSlabThickness));
@@ -171,7 +173,8 @@ GameObject* BuildRamp(const std::string& name, float length, const Color& color)
   mesh->RecalculateNormals();
   mesh->MarkChanged();
   kit::Visual(g, mesh, color);
-  GameObject* incline = kit::Child("Incline", g, Vector3(0.0f, length * 0.5f, kSlabThickness * 0.5f - GroundTop + kDrop * 0.5f));
+  GameObject* incline =
+      kit::Child("Incline", g, Vector3(0.0f, length * 0.5f, kSlabThickness * 0.5f - GroundTop + kDrop * 0.5f));
   float angle = std::atan2(kDrop, length) * 57.29578f;
   incline->transform()->SetLocalRotation(Quaternion::Euler(angle, 0.0f, 0.0f));
   kit::Box(incline, Vector3::zero(), Vector3(TrackWidth, std::sqrt(length * length + kDrop * kDrop), kSlabThickness));

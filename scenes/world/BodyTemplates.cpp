@@ -26,18 +26,18 @@ struct Skin {
 };
 
 const Skin kSkins[PlayerData::maxSkinNum] = {
-    {"Jelly", Rgb(255, 130, 150), Rgb(255, 255, 255)},       // 0: plain, shiny
-    {"Mint", Rgb(120, 225, 190), Rgb(255, 255, 255)},        // 1: spots
-    {"Sunny", Rgb(255, 214, 90), Rgb(255, 140, 60)},         // 2: stripes
-    {"Berry", Rgb(180, 140, 255), Rgb(255, 190, 230)},       // 3: cat ears
-    {"Sky", Rgb(120, 195, 255), Rgb(255, 90, 110)},          // 4: antenna
-    {"Peach", Rgb(255, 170, 120), Rgb(110, 200, 90)},        // 5: leaf
-    {"Panda", Rgb(250, 250, 250), Rgb(40, 40, 48)},          // 6: panda
-    {"Tiger", Rgb(255, 150, 50), Rgb(45, 35, 35)},           // 7: tiger
-    {"Robot", Rgb(180, 192, 206), Rgb(70, 230, 255)},        // 8: robot
-    {"Royal", Rgb(255, 205, 40), Rgb(230, 40, 80)},          // 9: crown
+    {"Jelly", Rgb(255, 130, 150), Rgb(255, 255, 255)},          // 0: plain, shiny
+    {"Mint", Rgb(120, 225, 190), Rgb(255, 255, 255)},           // 1: spots
+    {"Sunny", Rgb(255, 214, 90), Rgb(255, 140, 60)},            // 2: stripes
+    {"Berry", Rgb(180, 140, 255), Rgb(255, 190, 230)},          // 3: cat ears
+    {"Sky", Rgb(120, 195, 255), Rgb(255, 90, 110)},             // 4: antenna
+    {"Peach", Rgb(255, 170, 120), Rgb(110, 200, 90)},           // 5: leaf
+    {"Panda", Rgb(250, 250, 250), Rgb(40, 40, 48)},             // 6: panda
+    {"Tiger", Rgb(255, 150, 50), Rgb(45, 35, 35)},              // 7: tiger
+    {"Robot", Rgb(180, 192, 206), Rgb(70, 230, 255)},           // 8: robot
+    {"Royal", Rgb(255, 205, 40), Rgb(230, 40, 80)},             // 9: crown
     {"Ghost", Rgb(196, 204, 255, 215), Rgb(50, 50, 90), true},  // 10: ghost, lilac so it shows on the white track
-    {"Galaxy", Rgb(60, 45, 130), Rgb(255, 230, 110)},        // 11: stars and horns
+    {"Galaxy", Rgb(60, 45, 130), Rgb(255, 230, 110)},           // 11: stars and horns
 };
 
 // The face, on the body's front (+z): the body meets the start camera with it.
@@ -168,8 +168,9 @@ void Decorate(int skin, GameObject* shape, const Meshes& m, float h) {
       for (float x : {-0.3f, 0.3f}) {
         Deco(shape, "Horn", m.cone, Rgb(250, 250, 255), Vector3(x, h + 0.05f, 0.0f), Vector3(0.12f, 0.14f, 0.12f));
       }
-      for (const Vector3& p : {Vector3(-0.3f, 0.7f, -0.51f), Vector3(0.25f, 0.35f, -0.51f), Vector3(0.05f, 0.55f, -0.51f),
-                               Vector3(-0.51f, 0.3f, 0.0f), Vector3(0.51f, 0.65f, 0.2f), Vector3(0.3f, 0.85f, 0.51f)}) {
+      for (const Vector3& p :
+           {Vector3(-0.3f, 0.7f, -0.51f), Vector3(0.25f, 0.35f, -0.51f), Vector3(0.05f, 0.55f, -0.51f),
+            Vector3(-0.51f, 0.3f, 0.0f), Vector3(0.51f, 0.65f, 0.2f), Vector3(0.3f, 0.85f, 0.51f)}) {
         Deco(shape, "Star", m.star, s.accent, Vector3(p.x, p.y * h, p.z), Vector3(0.09f, 0.12f, 0.09f), Vector3::zero(),
              "Unlit");
       }

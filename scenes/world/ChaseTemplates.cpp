@@ -27,7 +27,8 @@ GameObject* ChaseRoot(const std::string& name) {
 GameObject* Model(GameObject* root) { return Part("Model", root, Vector3(0.0f, -ChaseItem::kFootOffset, 0.0f)); }
 
 void BeadyEyes(GameObject* model, const Meshes& m, float y, float z, float apart = 0.09f, float size = 0.06f) {
-  for (float x : {-apart, apart}) Deco(model, "Eye", m.feature, Rgb(25, 25, 30), Vector3(x, y, z), Vector3(size, size, size * 0.6f));
+  for (float x : {-apart, apart})
+    Deco(model, "Eye", m.feature, Rgb(25, 25, 30), Vector3(x, y, z), Vector3(size, size, size * 0.6f));
 }
 
 }  // namespace

@@ -132,16 +132,16 @@ GameObject* BuildProjector(const Meshes& m) {
     Vector3 at;
     bool upright;
   };
-  for (const Side& side : {Side{"Left", Vector3(-0.5f, 0.5f, 0.0f), true}, Side{"Right", Vector3(0.5f, 0.5f, 0.0f), true},
-                           Side{"Top", Vector3(0.0f, 1.0f, 0.0f), false},
-                           Side{"Bottom", Vector3(0.0f, 0.02f, 0.0f), false}}) {
+  for (const Side& side :
+       {Side{"Left", Vector3(-0.5f, 0.5f, 0.0f), true}, Side{"Right", Vector3(0.5f, 0.5f, 0.0f), true},
+        Side{"Top", Vector3(0.0f, 1.0f, 0.0f), false}, Side{"Bottom", Vector3(0.0f, 0.02f, 0.0f), false}}) {
     auto bar = [&](float width) {
       return side.upright ? Vector3(width, 1.0f + width, 0.01f) : Vector3(1.0f + width, width, 0.01f);
     };
     Deco(root, std::string(side.name) + "Edge", m.cube, edge, side.at + Vector3(0.0f, 0.0f, kFront), bar(kEdge),
          Vector3::zero(), "Unlit");
-    Deco(root, side.name, m.cube, line, side.at + Vector3(0.0f, 0.0f, kFront - 0.015f), bar(kLine),
-         Vector3::zero(), "Unlit");
+    Deco(root, side.name, m.cube, line, side.at + Vector3(0.0f, 0.0f, kFront - 0.015f), bar(kLine), Vector3::zero(),
+         "Unlit");
   }
   root->SetActive(false);
   return root;

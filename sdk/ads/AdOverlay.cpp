@@ -25,8 +25,8 @@ bool pressed = false;
 
 engine::Rect Fit(const engine::Rect& area, const AdTexture* texture) {
   if (texture == nullptr || texture->width <= 0 || texture->height <= 0) return area;
-  float scale = std::min(area.width / static_cast<float>(texture->width),
-                         area.height / static_cast<float>(texture->height));
+  float scale =
+      std::min(area.width / static_cast<float>(texture->width), area.height / static_cast<float>(texture->height));
   float w = static_cast<float>(texture->width) * scale;
   float h = static_cast<float>(texture->height) * scale;
   return {area.x + (area.width - w) * 0.5f, area.y + (area.height - h) * 0.5f, w, h};
@@ -34,9 +34,7 @@ engine::Rect Fit(const engine::Rect& area, const AdTexture* texture) {
 
 }  // namespace
 
-float AdOverlay::Density() {
-  return std::max(static_cast<float>(engine::Screen::width), 1.0f) / kReferenceWidthDp;
-}
+float AdOverlay::Density() { return std::max(static_cast<float>(engine::Screen::width), 1.0f) / kReferenceWidthDp; }
 
 engine::Rect AdOverlay::SafeArea() {
   const engine::ScreenInsets& in = engine::Screen::safeInsets;
@@ -80,7 +78,8 @@ bool AdOverlay::FullScreenUp() { return LocalAdNetwork::Instance().FullScreenSho
 AdOverlay::View AdOverlay::Current() {
   LocalAdNetwork& network = LocalAdNetwork::Instance();
   View v;
-  for (const auto& b : network.VisibleBanners()) v.banners.push_back({b.unitId, BannerRect(b.size, b.position), b.creative});
+  for (const auto& b : network.VisibleBanners())
+    v.banners.push_back({b.unitId, BannerRect(b.size, b.position), b.creative});
 
   auto ad = network.FullScreen();
   if (!ad) return v;

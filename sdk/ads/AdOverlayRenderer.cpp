@@ -139,8 +139,8 @@ std::shared_ptr<engine::Texture> AdOverlayRenderer::TextureFor(const std::shared
   if (it != textures.end() && it->second.creative.lock() == creative) return it->second.texture;
 
   // Creatives are immutable once delivered, so one upload serves for as long as it is shown.
-  const size_t expected = static_cast<size_t>(std::max(creative->width, 0)) *
-                          static_cast<size_t>(std::max(creative->height, 0)) * 4;
+  const size_t expected =
+      static_cast<size_t>(std::max(creative->width, 0)) * static_cast<size_t>(std::max(creative->height, 0)) * 4;
   auto texture = engine::Texture::FromRGBA(creative->width, creative->height,
                                            creative->pixels.size() >= expected ? creative->pixels.data() : nullptr);
   texture->name = "ad creative";

@@ -12,10 +12,10 @@ struct AdSize {
   int width = 0;
   int height = 0;
 
-  static const AdSize Banner;            // 320 x 50
-  static const AdSize MediumRectangle;   // 300 x 250
-  static const AdSize IABBanner;         // 468 x 60
-  static const AdSize Leaderboard;       // 728 x 90
+  static const AdSize Banner;           // 320 x 50
+  static const AdSize MediumRectangle;  // 300 x 250
+  static const AdSize IABBanner;        // 468 x 60
+  static const AdSize Leaderboard;      // 728 x 90
 
   friend bool operator==(const AdSize&, const AdSize&) = default;
 };

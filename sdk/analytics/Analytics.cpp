@@ -84,8 +84,7 @@ class Writer {
     std::unique_lock<std::mutex> lock(mutex_);
     if (path_.empty()) return;  // nothing can be written yet
     if (!thread_.joinable()) {
-      while (ServeLocked(lock)) {
-      }
+      while (ServeLocked(lock)) {}
       return;
     }
     idle_.wait(lock, [this] { return (queue_.empty() && !busy_ && !pathChanged_) || stop_; });
@@ -105,8 +104,7 @@ class Writer {
     } else {
       pump_ = engine::BetweenFrames::AddPump([this] {
         std::unique_lock<std::mutex> lock(mutex_);
-        while (ServeLocked(lock)) {
-        }
+        while (ServeLocked(lock)) {}
       });
     }
   }
@@ -165,8 +163,8 @@ class Writer {
       Close();
       return false;
     }
-    if (!failing_) engine::Log::Error("analytics: writing failed ({}); dropping events until it works again",
-                                      std::strerror(error));
+    if (!failing_)
+      engine::Log::Error("analytics: writing failed ({}); dropping events until it works again", std::strerror(error));
     failing_ = true;
     lastFailure_ = now;
     ++dropped_;

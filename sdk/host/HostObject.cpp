@@ -36,7 +36,8 @@ std::optional<HostResult> HostObject::Invoke(const std::string& method, const st
     return std::nullopt;
   }
   std::optional<HostResult> result = instance_->Invoke(method, args);
-  if (!result) HostRegistry::ReportOnce("host class " + instance_->className() + " has no method " + HostSignature(method, args));
+  if (!result)
+    HostRegistry::ReportOnce("host class " + instance_->className() + " has no method " + HostSignature(method, args));
   return result;
 }
 

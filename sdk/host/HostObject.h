@@ -90,7 +90,8 @@ class HostObject {
     else if constexpr (std::is_same_v<R, int64_t>) return "an int64";
     else if constexpr (std::is_same_v<R, float>) return "a float";
     else if constexpr (std::is_same_v<R, std::string>) return "a string";
-    else static_assert(std::is_same_v<R, bool>, "host calls return void, bool, int, int64_t, float, string or HostObject");
+    else
+      static_assert(std::is_same_v<R, bool>, "host calls return void, bool, int, int64_t, float, string or HostObject");
   }
 
   std::shared_ptr<HostInstance> instance_;

@@ -16,9 +16,13 @@ bool IsVibrate(const std::string& method, const std::vector<HostValue>& args) {
 }
 
 #ifdef __EMSCRIPTEN__
+// clang-format off
 EM_JS(int, mr_page_can_vibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+// clang-format on
 // Browsers refuse a pulse before the player's first tap (it returns false): nothing to do about it.
+// clang-format off
 EM_JS(void, mr_page_vibrate, (double ms), { navigator.vibrate(ms); });
+// clang-format on
 #endif
 
 }  // namespace
@@ -35,9 +39,7 @@ std::optional<HostResult> DesktopVibrator::Invoke(const std::string& method, con
   return std::nullopt;
 }
 
-void UseLoggingVibrator(bool on) {
-  HostRegistry::SetSystemService("vibrator", std::make_shared<DesktopVibrator>(on));
-}
+void UseLoggingVibrator(bool on) { HostRegistry::SetSystemService("vibrator", std::make_shared<DesktopVibrator>(on)); }
 
 BrowserVibrator::BrowserVibrator(Page page) : HostInstance(kVibratorClass), page_(std::move(page)) {}
 
@@ -51,8 +53,7 @@ std::optional<HostResult> BrowserVibrator::Invoke(const std::string& method, con
 
 BrowserVibrator::Page BrowserVibrator::ThisPage() {
 #ifdef __EMSCRIPTEN__
-  return {[] { return mr_page_can_vibrate() != 0; },
-          [](int64_t ms) { mr_page_vibrate(static_cast<double>(ms)); }};
+  return {[] { return mr_page_can_vibrate() != 0; }, [](int64_t ms) { mr_page_vibrate(static_cast<double>(ms)); }};
 #else
   return {[] { return false; }, [](int64_t) {}};
 #endif

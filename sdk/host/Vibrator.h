@@ -30,7 +30,7 @@ void UseLoggingVibrator(bool on);
 class BrowserVibrator : public HostInstance {
  public:
   struct Page {
-    std::function<bool()> canVibrate;                // navigator.vibrate is there
+    std::function<bool()> canVibrate;                   // navigator.vibrate is there
     std::function<void(int64_t milliseconds)> vibrate;  // 0 stops a pulse under way
   };
 

@@ -30,12 +30,9 @@ TEST_F(AdsTest, AdTypeComesFromTheFirstListThatHoldsTheUnit) {
     AdType type;
   };
   const Case cases[] = {
-      {Banner(), AdType::Banner},
-      {Interstitial(), AdType::Interstitial},
-      {Rewarded(), AdType::Reward},
-      {MoPubAdUnit::NativeAdUnits.front(), AdType::Unknown},
-      {"", AdType::Unknown},
-      {Banner() + " ", AdType::Unknown},
+      {Banner(), AdType::Banner},   {Interstitial(), AdType::Interstitial},
+      {Rewarded(), AdType::Reward}, {MoPubAdUnit::NativeAdUnits.front(), AdType::Unknown},
+      {"", AdType::Unknown},        {Banner() + " ", AdType::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(MoPubAdUnit::GetAdType(c.unit), c.type) << "'" << c.unit << "'";
 

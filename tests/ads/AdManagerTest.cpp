@@ -329,8 +329,8 @@ TEST_F(AdsTest, LateAnswerForAReplacedAdIsDropped) {
   ad->LoadAll();
   RunUntil(21.0);
   ASSERT_EQ(States(*ad), All(AdState::End));  // timed out at 20.75, asked again at 21.75
-  Net().AdvanceTime(21.0);                     // the first answers are posted to the game
-  ad->ReqAllAd();                              // ...and the elements ask again first
+  Net().AdvanceTime(21.0);                    // the first answers are posted to the game
+  ad->ReqAllAd();                             // ...and the elements ask again first
   Frame();
   EXPECT_EQ(States(*ad), All(AdState::Loading));
   Net().AdvanceTime(21.0);

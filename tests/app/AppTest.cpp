@@ -100,17 +100,16 @@ TEST(WebRun, FlagsPlayInScratchAndNeverWriteOverThePlayersFiles) {
 
 TEST(AdNetwork, FlagsOverrideSettingsWhichOverrideDefaults) {
   engine::Log::StartCapture();
-  Settings settings =
-      Settings::Parse(R"({"adFill": 0.5, "adLatency": 2, "adFail": 7, "adVideo": 12.5})");
+  Settings settings = Settings::Parse(R"({"adFill": 0.5, "adLatency": 2, "adFail": 7, "adVideo": 12.5})");
   Options options;
   options.adLatency = 0.0f;
   options.adSilent = 0.25f;
   AdNetworkSettings ads = ResolveAdNetwork(options, settings);
   AdNetworkSettings defaults;
-  EXPECT_FLOAT_EQ(ads.fill, 0.5f);        // settings
-  EXPECT_FLOAT_EQ(ads.latency, 0.0f);     // the flag beats settings' 2
+  EXPECT_FLOAT_EQ(ads.fill, 0.5f);           // settings
+  EXPECT_FLOAT_EQ(ads.latency, 0.0f);        // the flag beats settings' 2
   EXPECT_FLOAT_EQ(ads.fail, defaults.fail);  // 7 is out of range
-  EXPECT_FLOAT_EQ(ads.silent, 0.25f);     // flag
+  EXPECT_FLOAT_EQ(ads.silent, 0.25f);        // flag
   EXPECT_FLOAT_EQ(ads.video, 12.5f);
   ASSERT_EQ(engine::Log::Captured().size(), 1u);
   EXPECT_NE(engine::Log::Captured()[0].find("'adFail'"), std::string::npos);

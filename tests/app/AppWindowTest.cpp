@@ -112,8 +112,8 @@ class AppWindowRun : public ::testing::Test {
   }
   // Runs `step` at the end of every frame, with the frame's number.
   void EachFrame(std::function<void(long)> step) {
-    hook_ = engine::Engine::Instance().AddHook(engine::FramePhase::FrameEnd,
-                                               [step] { step(engine::Time::frameCount); });
+    hook_ =
+        engine::Engine::Instance().AddHook(engine::FramePhase::FrameEnd, [step] { step(engine::Time::frameCount); });
   }
   fs::path root_;
   Options options_;
@@ -236,7 +236,9 @@ TEST_F(AppWindow, TheStartScreenShowsTheSoundAndMusicSwitches) {
   ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
   ASSERT_EQ(w, 540);
   // Reference pixels (1080 x 1920) are halved in the 540 x 960 window.
-  auto at = [&](float x, float y) { return pixels + (static_cast<size_t>(y * 0.5f) * w + static_cast<size_t>(x * 0.5f)) * 4; };
+  auto at = [&](float x, float y) {
+    return pixels + (static_cast<size_t>(y * 0.5f) * w + static_cast<size_t>(x * 0.5f)) * 4;
+  };
   auto reddish = [](const stbi_uc* p) { return p[0] > 180 && p[1] < 140 && p[2] < 140; };
   // The switches' column down the left edge (scenes/HudLayout).
   const float left = uikit::kEdge, size = uikit::kRoundButton, step = uikit::kRoundButton + 20.0f;

@@ -47,9 +47,8 @@ using Env = std::map<std::string, std::optional<std::string>>;
 class BinaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("mr-binary-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("mr-binary-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -101,9 +100,7 @@ class BinaryTest : public ::testing::Test {
     return o;
   }
 
-  Outcome Run(const std::vector<std::string>& args, const Env& env = {}) {
-    return Wait(Start(args, env));
-  }
+  Outcome Run(const std::vector<std::string>& args, const Env& env = {}) { return Wait(Start(args, env)); }
   Outcome RunIn(const fs::path& cwd, const std::string& program, const std::vector<std::string>& args,
                 const Env& env = {}) {
     return Wait(Start(args, env, program, cwd));
@@ -122,8 +119,7 @@ TEST_F(BinaryTest, BadCommandLinesExitTwoWithOneLine) {
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
     EXPECT_EQ(o.out, "");
   }
-  EXPECT_EQ(Run({"--levels", "x"}).err,
-            "morph-runner: --levels expects a positive integer, got 'x'\n");
+  EXPECT_EQ(Run({"--levels", "x"}).err, "morph-runner: --levels expects a positive integer, got 'x'\n");
 }
 
 TEST_F(BinaryTest, HelpAndVersionExitZero) {
@@ -137,8 +133,7 @@ TEST_F(BinaryTest, HelpAndVersionExitZero) {
 }
 
 TEST_F(BinaryTest, HeadlessFramesRunInTheXdgDataFolder) {
-  Outcome o = Run({"--headless", "--frames", "30", "--seed", "5"},
-                  {{"XDG_DATA_HOME", root_.string()}});
+  Outcome o = Run({"--headless", "--frames", "30", "--seed", "5"}, {{"XDG_DATA_HOME", root_.string()}});
   EXPECT_EQ(o.exitCode, 0) << o.err;
   fs::path data = root_ / "morph-runner";
   ASSERT_TRUE(fs::is_directory(data));
@@ -151,8 +146,8 @@ TEST_F(BinaryTest, DataDirFlagWinsAndBadSettingsDoNotStopTheGame) {
   fs::path data = root_ / "given" / "deep";
   fs::create_directories(data);
   std::ofstream(data / "settings.json") << "{broken";
-  Outcome o = Run({"--headless", "--frames=2", "--data-dir=" + data.string()},
-                  {{"XDG_DATA_HOME", (root_ / "xdg").string()}});
+  Outcome o =
+      Run({"--headless", "--frames=2", "--data-dir=" + data.string()}, {{"XDG_DATA_HOME", (root_ / "xdg").string()}});
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_FALSE(fs::exists(root_ / "xdg"));
   EXPECT_NE(ReadFile(data / "log.txt").find("settings.json is not valid JSON"), std::string::npos);
@@ -168,9 +163,7 @@ TEST_F(BinaryTest, AnUncreatableDataFolderExitsOne) {
 
 TEST_F(BinaryTest, NoDisplayExitsOneNamingHeadless) {
   Outcome o = Run({"--frames", "1", "--data-dir", root_.string()},
-                  {{"DISPLAY", std::nullopt},
-                   {"WAYLAND_DISPLAY", std::nullopt},
-                   {"SDL_VIDEODRIVER", "x11"}});
+                  {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
   EXPECT_EQ(o.exitCode, 1) << o.err;
   EXPECT_NE(o.err.find("morph-runner: cannot open a window ("), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("); run with --headless\n"), std::string::npos) << o.err;
@@ -184,7 +177,8 @@ TEST_F(BinaryTest, NoDisplayWithNoDriverSetExitsOneNamingHeadless) {
     Env env;
   };
   const Case cases[] = {
-      {"no driver set", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}}},
+      {"no driver set",
+       {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}}},
       {"an empty driver", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", ""}}},
   };
   for (const Case& c : cases) {
@@ -206,7 +200,8 @@ TEST_F(BinaryTest, PlayGivesPureJsonAndResolvesPathsWhereTheUserStands) {
   fs::create_directories(here);
   const std::string play = std::string(MR_SOURCE_DIR) + "/play";
   const Env env = {{"MR_PLAY_PRESET", std::string(MR_PRESET)}};
-  Outcome json = RunIn(here, play, {"--headless", "--frames", "20", "--seed", "3", "--data-dir", "d", "--report", "-"}, env);
+  Outcome json =
+      RunIn(here, play, {"--headless", "--frames", "20", "--seed", "3", "--data-dir", "d", "--report", "-"}, env);
   ASSERT_EQ(json.exitCode, 0) << json.err;
   const auto doc = nlohmann::json::parse(json.out, nullptr, false);
   ASSERT_FALSE(doc.is_discarded()) << "not JSON on standard output:\n" << json.out;
@@ -354,8 +349,9 @@ TEST_F(BinaryTest, OneGamePerDataFolder) {
   Outcome second = Run({"--headless", "--frames", "5", "--data-dir", data.string()});
   std::swap(root_, secondRoot);
   EXPECT_EQ(second.exitCode, 1) << second.err;
-  EXPECT_EQ(second.err, "morph-runner: the data folder " + data.string() + " is in use by another morph-runner (process " +
-                            std::to_string(first) + "); use another --data-dir\n");
+  EXPECT_EQ(second.err, "morph-runner: the data folder " + data.string() +
+                            " is in use by another morph-runner (process " + std::to_string(first) +
+                            "); use another --data-dir\n");
   // The one line was all it did: the log shows one start in that folder.
   const std::string log = ReadFile(data / "log.txt");
   const std::string start = " in " + data.string() + "\n";

@@ -28,8 +28,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
   const Options& o = r.options;
   EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.autoplay, AutoplayMode::Off);
-  EXPECT_FALSE(o.levels || o.frames || o.seed || o.adFill || o.adLatency || o.adFail ||
-               o.adSilent || o.adVideo);
+  EXPECT_FALSE(o.levels || o.frames || o.seed || o.adFill || o.adLatency || o.adFail || o.adSilent || o.adVideo);
   EXPECT_EQ(o.windowWidth, 540);
   EXPECT_EQ(o.windowHeight, 960);
   EXPECT_EQ(o.scene, "game");
@@ -49,8 +48,7 @@ TEST(CommandLine, GoodForms) {
       {"--autoplay", [](const Options& o) { return o.autoplay == AutoplayMode::Best; }},
       {"--autoplay=idle", [](const Options& o) { return o.autoplay == AutoplayMode::Idle; }},
       {"--autoplay random", [](const Options& o) { return o.autoplay == AutoplayMode::Random; }},
-      {"--autoplay --headless",
-       [](const Options& o) { return o.autoplay == AutoplayMode::Best && o.headless; }},
+      {"--autoplay --headless", [](const Options& o) { return o.autoplay == AutoplayMode::Best && o.headless; }},
       {"--levels 3", [](const Options& o) { return o.levels == 3; }},
       {"--levels=12", [](const Options& o) { return o.levels == 12; }},
       {"--frames 600", [](const Options& o) { return o.frames == 600L; }},
@@ -64,15 +62,13 @@ TEST(CommandLine, GoodForms) {
        [](const Options& o) {
          return o.screenshots == std::vector<ScreenshotRequest>{{10, "a.png"}, {20, "/tmp/b:c.png"}};
        }},
-      {"--window 720x1280",
-       [](const Options& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }},
+      {"--window 720x1280", [](const Options& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }},
       {"--unpaced", [](const Options& o) { return o.unpaced; }},
       {"--scene ad-test", [](const Options& o) { return o.scene == "ad-test"; }},
       {"--scene=native-test", [](const Options& o) { return o.scene == "native-test"; }},
       {"--ad-fill 0.25 --ad-fail=1 --ad-silent 0",
        [](const Options& o) { return o.adFill == 0.25f && o.adFail == 1.0f && o.adSilent == 0.0f; }},
-      {"--ad-latency 0 --ad-video=2.5",
-       [](const Options& o) { return o.adLatency == 0.0f && o.adVideo == 2.5f; }},
+      {"--ad-latency 0 --ad-video=2.5", [](const Options& o) { return o.adLatency == 0.0f && o.adVideo == 2.5f; }},
       {"--help", [](const Options& o) { return o.help; }},
       {"-h", [](const Options& o) { return o.help; }},
       {"--version", [](const Options& o) { return o.version; }},
@@ -88,7 +84,9 @@ TEST(CommandLine, GoodForms) {
        [](const Options& o) { return o.record == "run.replay" && o.seed == 3u && o.replay.empty(); }},
       // A replay may say where its report goes, where it runs, and whether in a window.
       {"--replay=run.replay --headless --report - --data-dir /tmp/r",
-       [](const Options& o) { return o.replay == "run.replay" && o.headless && o.report == "-" && o.dataDir == "/tmp/r"; }},
+       [](const Options& o) {
+         return o.replay == "run.replay" && o.headless && o.report == "-" && o.dataDir == "/tmp/r";
+       }},
   };
   for (const Good& c : cases) {
     ParseResult r = ParseCommandLine(Split(c.line));
@@ -124,17 +122,21 @@ TEST(CommandLine, BadFormsGiveOneClearLine) {
       {"--ad-silent -0.1", "morph-runner: --ad-silent expects a number from 0 to 1, got '-0.1'"},
       {"--ad-latency -1", "morph-runner: --ad-latency expects a number of seconds from 0 to 3600, got '-1'"},
       {"--ad-video 0",
-       "morph-runner: --ad-video expects a number of seconds above 0, at most 150 (the longest video a run can wait for), got '0'"},
+       "morph-runner: --ad-video expects a number of seconds above 0, at most 150 (the longest video a run can wait "
+       "for), got '0'"},
       {"--ad-video 3600",
-       "morph-runner: --ad-video expects a number of seconds above 0, at most 150 (the longest video a run can wait for), got '3600'"},
+       "morph-runner: --ad-video expects a number of seconds above 0, at most 150 (the longest video a run can wait "
+       "for), got '3600'"},
       {"--screenshot 10", "morph-runner: --screenshot expects FRAME:PATH with a frame number of 1 or more, got '10'"},
-      {"--screenshot x:a.png", "morph-runner: --screenshot expects FRAME:PATH with a frame number of 1 or more, got 'x:a.png'"},
+      {"--screenshot x:a.png",
+       "morph-runner: --screenshot expects FRAME:PATH with a frame number of 1 or more, got 'x:a.png'"},
       {"--screenshot 5:", "morph-runner: --screenshot expects FRAME:PATH with a frame number of 1 or more, got '5:'"},
       {"--report=", "morph-runner: --report expects a file or '-', got ''"},
       {"--data-dir=", "morph-runner: --data-dir expects a folder, got ''"},
       // The next word is a flag, not a value.
       {"--data-dir --headless",
-       "morph-runner: --data-dir needs a value, not the flag '--headless' (use --data-dir=VALUE for a value like that)"},
+       "morph-runner: --data-dir needs a value, not the flag '--headless' (use --data-dir=VALUE for a value like "
+       "that)"},
       {"--report --levels 3",
        "morph-runner: --report needs a value, not the flag '--levels' (use --report=VALUE for a value like that)"},
       {"--seed -h", "morph-runner: --seed needs a value, not the flag '-h' (use --seed=VALUE for a value like that)"},
@@ -173,10 +175,10 @@ TEST(CommandLine, ArgvFormSkipsTheProgramName) {
 
 TEST(CommandLine, UsageNamesEveryFlag) {
   std::string usage = UsageText();
-  for (const char* flag : {"--headless", "--autoplay", "--levels", "--frames", "--seed",
-                           "--data-dir", "--report", "--screenshot", "--window", "--unpaced", "--scene",
-                           "--ad-fill", "--ad-latency", "--ad-fail", "--ad-silent", "--ad-video",
-                           "--record", "--replay", "--help", "--version"}) {
+  for (const char* flag :
+       {"--headless",   "--autoplay", "--levels",  "--frames", "--seed",    "--data-dir",   "--report",
+        "--screenshot", "--window",   "--unpaced", "--scene",  "--ad-fill", "--ad-latency", "--ad-fail",
+        "--ad-silent",  "--ad-video", "--record",  "--replay", "--help",    "--version"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
   EXPECT_EQ(VersionText().rfind("morph-runner ", 0), 0u);

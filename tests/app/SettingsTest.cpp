@@ -46,8 +46,7 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, ReadsTypedValuesAndIgnoresUnknownKeys) {
-  Settings s = Settings::Load(
-      Write(R"({"appId": "ca-app-x", "count": 7, "fill": 0.5, "whole": 2, "on": true,
+  Settings s = Settings::Load(Write(R"({"appId": "ca-app-x", "count": 7, "fill": 0.5, "whole": 2, "on": true,
                "somethingElse": [1, 2]})"));
   EXPECT_EQ(s.GetString("appId", "d"), "ca-app-x");
   EXPECT_EQ(s.GetInt("count", 1, 0, 10), 7);
@@ -93,8 +92,8 @@ TEST_F(SettingsTest, WrongTypesAndRangesLogTheKeyOnceAndUseTheDefault) {
 
 TEST_F(SettingsTest, BadFilesGiveOneLineAndDefaultsAndAreLeftAlone) {
   const std::string oversized = "{\"k\": \"" + std::string(Settings::kMaxFileBytes, 'a') + "\"}";
-  const std::string cases[] = {"{not json", "[1, 2, 3]", "\"text\"", "", oversized,
-                               std::string("{\"k\": \"\xff\xfe\"}")};
+  const std::string cases[] = {"{not json", "[1, 2, 3]", "\"text\"",
+                               "",          oversized,   std::string("{\"k\": \"\xff\xfe\"}")};
   for (const std::string& text : cases) {
     engine::Log::StartCapture();
     fs::path file = Write(text);

@@ -72,11 +72,10 @@ std::vector<std::string> AsFlags(const app::Options& o) {
 }
 
 bool Same(const app::Options& a, const app::Options& b) {
-  return a.headless == b.headless && a.autoplay == b.autoplay && a.levels == b.levels &&
-         a.frames == b.frames && a.seed == b.seed && a.dataDir == b.dataDir && a.report == b.report &&
-         a.screenshots == b.screenshots && a.windowWidth == b.windowWidth &&
-         a.windowHeight == b.windowHeight && a.scene == b.scene && a.adFill == b.adFill &&
-         a.adLatency == b.adLatency && a.adFail == b.adFail && a.adSilent == b.adSilent &&
+  return a.headless == b.headless && a.autoplay == b.autoplay && a.levels == b.levels && a.frames == b.frames &&
+         a.seed == b.seed && a.dataDir == b.dataDir && a.report == b.report && a.screenshots == b.screenshots &&
+         a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight && a.scene == b.scene &&
+         a.adFill == b.adFill && a.adLatency == b.adLatency && a.adFail == b.adFail && a.adSilent == b.adSilent &&
          a.adVideo == b.adVideo && a.help == b.help && a.version == b.version;
 }
 

@@ -33,9 +33,14 @@ bool IntInRange(const json& v, IntRange r) {
 void CheckKey(const app::Settings& settings, const std::string& key, const json& v) {
   FUZZ_CHECK(settings.Has(key));
 
-  const std::string s = settings.GetString(key, "\x01" "fallback");
+  const std::string s = settings.GetString(key,
+                                           "\x01"
+                                           "fallback");
   if (v.is_string()) FUZZ_CHECK(s == v.get<std::string>());
-  else FUZZ_CHECK(s == "\x01" "fallback");
+  else
+    FUZZ_CHECK(s ==
+               "\x01"
+               "fallback");
 
   FUZZ_CHECK(settings.GetBool(key, true) == (v.is_boolean() ? v.get<bool>() : true));
   FUZZ_CHECK(settings.GetBool(key, false) == (v.is_boolean() ? v.get<bool>() : false));
@@ -63,7 +68,9 @@ void CheckKey(const app::Settings& settings, const std::string& key, const json&
   if (!v.is_number()) FUZZ_CHECK(any == 2.5f);
 
   // Asking again gives the same answer (the second read only skips the log line).
-  FUZZ_CHECK(settings.GetString(key, "\x01" "fallback") == s);
+  FUZZ_CHECK(settings.GetString(key,
+                                "\x01"
+                                "fallback") == s);
   FUZZ_CHECK(settings.GetFloat(key, -1.0f, 0.0f, 1.0f) == f);
 }
 

@@ -114,8 +114,8 @@ TEST_F(ControllerTest, ReviveSetsTheBodyBackTwoUnitsAheadLiveAndSpecial) {
 
 struct FallCase {
   const char* name;
-  float height;   // the body's shape when it fell
-  float waited;   // seconds on the revive panel, falling all the while
+  float height;  // the body's shape when it fell
+  float waited;  // seconds on the revive panel, falling all the while
 };
 
 class ReviveAfterFallTest : public ControllerTest, public ::testing::WithParamInterface<FallCase> {};
@@ -135,7 +135,7 @@ TEST_P(ReviveAfterFallTest, TheRevivedBodyStandsAndAnswersAtOnce) {
   int fails = 0;
   const int listener = GameEvents::LevelFailed.Add([&](int) { ++fails; });
   gc->hasStart = true;
-  body->canMove = false;  // it stands where it is put: only the floor holds it
+  body->canMove = false;                                       // it stands where it is put: only the floor holds it
   body->transform()->SetPosition(Vector3(0.0f, -2.5f, 5.0f));  // under the start piece
   Frames(1);
   ASSERT_EQ(fails, 1);
@@ -179,7 +179,8 @@ TEST_P(ReviveAfterFallTest, TheRevivedBodyStandsAndAnswersAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReviveAfterFallTest,
-                         ::testing::Values(FallCase{"FlatAtOnce", 0.4f, 0.5f}, FallCase{"NeutralAfterThreeSeconds", 1.0f, 3.0f},
+                         ::testing::Values(FallCase{"FlatAtOnce", 0.4f, 0.5f},
+                                           FallCase{"NeutralAfterThreeSeconds", 1.0f, 3.0f},
                                            FallCase{"TallAfterSixSeconds", 1.6f, 6.0f},
                                            FallCase{"FlatAfterSixSeconds", 0.4f, 6.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -325,17 +326,45 @@ TEST_F(ControllerTest, TheScreenIsKeptOnOnlyWhileTheRunIsLive) {
   } steps[] = {
       {"the start screen", [] { Frames(1); }, false},
       {"the tap, the hop under way",
-       [this] { TapAt(Panel("StartPanel")->transform()->Find("TapArea")->gameObject()->GetComponent<RectTransform>()); },
+       [this] {
+         TapAt(Panel("StartPanel")->transform()->Find("TapArea")->gameObject()->GetComponent<RectTransform>());
+       },
        false},
       {"the hop done: running", [] { Run(0.8f); }, true},
       {"paused", [] { Tap(MainPanel::Instance->btn_Pause.get()); }, false},
       {"paused a while", [] { Run(1.0f); }, false},
       {"resumed", [this] { Tap(PanelComponent<PausePanel>("PausePanel")->btn_Resume.get()); }, true},
-      {"fallen", [this] { gc->Fail(); Frames(1); }, false},
-      {"revived", [this] { gc->Revive(); Panel("RestartPanel")->SetActive(false); Frames(1); }, true},
-      {"finished", [this] { gc->LevelFinish(); Frames(1); }, false},
-      {"the next run", [this] { gc->hasStart = true; Frames(1); }, true},
-      {"the scene gone", [this] { Object::Destroy(gc->gameObject()); Frames(1); }, false},
+      {"fallen",
+       [this] {
+         gc->Fail();
+         Frames(1);
+       },
+       false},
+      {"revived",
+       [this] {
+         gc->Revive();
+         Panel("RestartPanel")->SetActive(false);
+         Frames(1);
+       },
+       true},
+      {"finished",
+       [this] {
+         gc->LevelFinish();
+         Frames(1);
+       },
+       false},
+      {"the next run",
+       [this] {
+         gc->hasStart = true;
+         Frames(1);
+       },
+       true},
+      {"the scene gone",
+       [this] {
+         Object::Destroy(gc->gameObject());
+         Frames(1);
+       },
+       false},
   };
   for (const Step& step : steps) {
     step.act();

@@ -125,7 +125,7 @@ TEST_F(PlayerDataTest, TheDragHintCountReadsOldAndOddSaves) {
     bool due;
   };
   const Case cases[] = {
-      {"an old save", -1000, 0, true}, {"one wall", 1, 1, true}, {"learnt", 3, 3, false},
+      {"an old save", -1000, 0, true}, {"one wall", 1, 1, true},   {"learnt", 3, 3, false},
       {"negative", -2, 0, true},       {"too many", 99, 3, false},
   };
   for (const Case& c : cases) {

@@ -98,7 +98,7 @@ Outcome WaitGame(pid_t pid, const fs::path& scratch, double timeoutSeconds) {
     Pipes().erase(it);
   }
   std::string pipedText;
-  rusage usage {};
+  rusage usage{};
   for (;;) {
     if (piped >= 0) Drain(piped, pipedText);
     pid_t done = wait4(pid, &status, WNOHANG, &usage);
@@ -161,8 +161,8 @@ std::vector<std::string> LinesWith(const std::string& text, const std::vector<st
 }
 
 std::string SanitizerReport(const std::string& err) {
-  for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                             "terminate called", "SUMMARY: UndefinedBehaviorSanitizer"}) {
+  for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "terminate called",
+                             "SUMMARY: UndefinedBehaviorSanitizer"}) {
     size_t at = err.find(marker);
     if (at != std::string::npos) return err.substr(at, 2000);
   }

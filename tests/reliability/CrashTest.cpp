@@ -36,7 +36,7 @@ int EnvInt(const char* name, int fallback) {
 // Every key the game writes.
 std::set<std::string> GameKeys() {
   std::set<std::string> keys = {"PLAYER_CURLEVEL", "PLAYER_COIN", "CURRENT_PLAYER_SKIN_INDEX", "DRAG_HINT_WALLS",
-                                 "PENDING_PAYOUT"};
+                                "PENDING_PAYOUT"};
   for (int i = 0; i < 12; ++i) keys.insert("PLAYER_SKIN_" + std::to_string(i));
   return keys;
 }
@@ -195,9 +195,9 @@ TEST(Crash, KilledDuringAPurchaseTheCoinsAndTheSkinStayTogether) {
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, data.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
-  pid_t pid = StartGame({"--headless", "--autoplay=best", "--frames", "10000000", "--seed", "3", "--data-dir",
-                         data.string()},
-                        root.path() / "child");
+  pid_t pid =
+      StartGame({"--headless", "--autoplay=best", "--frames", "10000000", "--seed", "3", "--data-dir", data.string()},
+                root.path() / "child");
   auto coinsOf = [](const ReadResult& r) { return r.values.contains("PLAYER_COIN") ? r.values.at("PLAYER_COIN") : 0; };
   auto skinsOf = [](const ReadResult& r) {
     int owned = 0;
@@ -213,8 +213,7 @@ TEST(Crash, KilledDuringAPurchaseTheCoinsAndTheSkinStayTogether) {
     pollfd ready{watch, POLLIN, 0};
     if (poll(&ready, 1, 50) <= 0) continue;
     char events[4096];
-    while (read(watch, events, sizeof events) > 0) {
-    }
+    while (read(watch, events, sizeof events) > 0) {}
     ReadResult seen = engine::prefs_file::Read(prefs);
     if (seen.status == ReadResult::Status::Ok && coinsOf(seen) < startCoins) {
       ::kill(pid, SIGKILL);

@@ -50,24 +50,33 @@ std::string ManyForeignKeys() {
 }
 
 const Case kCases[] = {
-    {"AnalyticsIsAFifo", [](const fs::path& d, const fs::path&) { Fifo(d / "analytics.jsonl"); },
+    {"AnalyticsIsAFifo",
+     [](const fs::path& d, const fs::path&) { Fifo(d / "analytics.jsonl"); },
      {"analytics", "analytics.jsonl", "not a regular file"},
      [](const GameRun& r) { EXPECT_TRUE(fs::is_fifo(r.data / "analytics.jsonl")); }},
     {"AnalyticsIsDevZero",
      [](const fs::path& d, const fs::path&) { fs::create_symlink("/dev/zero", d / "analytics.jsonl"); },
-     {"analytics", "analytics.jsonl", "not a regular file"}, [](const GameRun&) {}},
+     {"analytics", "analytics.jsonl", "not a regular file"},
+     [](const GameRun&) {}},
     {"AnalyticsIsDevFull",
      [](const fs::path& d, const fs::path&) { fs::create_symlink("/dev/full", d / "analytics.jsonl"); },
-     {"analytics", "analytics.jsonl", "not a regular file"}, [](const GameRun&) {}},
-    {"LogIsAFifo", [](const fs::path& d, const fs::path&) { Fifo(d / "log.txt"); },
-     {"cannot open log file", "not a regular file"}, [](const GameRun&) {}},
-    {"SettingsIsAFifo", [](const fs::path& d, const fs::path&) { Fifo(d / "settings.json"); },
-     {"settings.json", "not a regular file", "using default settings"}, [](const GameRun&) {}},
-    {"PrefsIsAFifo", [](const fs::path& d, const fs::path&) { Fifo(d / "prefs.json"); },
+     {"analytics", "analytics.jsonl", "not a regular file"},
+     [](const GameRun&) {}},
+    {"LogIsAFifo",
+     [](const fs::path& d, const fs::path&) { Fifo(d / "log.txt"); },
+     {"cannot open log file", "not a regular file"},
+     [](const GameRun&) {}},
+    {"SettingsIsAFifo",
+     [](const fs::path& d, const fs::path&) { Fifo(d / "settings.json"); },
+     {"settings.json", "not a regular file", "using default settings"},
+     [](const GameRun&) {}},
+    {"PrefsIsAFifo",
+     [](const fs::path& d, const fs::path&) { Fifo(d / "prefs.json"); },
      {"preferences file", "not a regular file", "moved it to"},
      [](const GameRun& r) { EXPECT_TRUE(fs::is_regular_file(r.data / "prefs.json")); }},
     {"FolderAtTheTemporaryName",
-     [](const fs::path& d, const fs::path&) { fs::create_directories(d / "prefs.json.tmp" / "inside"); }, {},
+     [](const fs::path& d, const fs::path&) { fs::create_directories(d / "prefs.json.tmp" / "inside"); },
+     {},
      [](const GameRun& r) { EXPECT_TRUE(fs::is_directory(r.data / "prefs.json.tmp" / "inside")); }},
     {"PrefsIsALink",
      [](const fs::path& d, const fs::path& root) {
@@ -79,11 +88,12 @@ const Case kCases[] = {
      [](const GameRun& r) {
        EXPECT_TRUE(fs::is_symlink(r.data / "prefs.json"));
        EXPECT_GE(SavedLevel(r.data.parent_path() / "elsewhere" / "real.json"), 9);
-       EXPECT_TRUE(engine::prefs_file::Read(r.data.parent_path() / "elsewhere" / "real.json")
-                       .values.contains("PLAYER_COIN"))
+       EXPECT_TRUE(
+           engine::prefs_file::Read(r.data.parent_path() / "elsewhere" / "real.json").values.contains("PLAYER_COIN"))
            << "the game's save did not reach the link's target";
      }},
-    {"SaveTooBigToWriteBack", [](const fs::path& d, const fs::path&) { WriteFile(d / "prefs.json", ManyForeignKeys()); },
+    {"SaveTooBigToWriteBack",
+     [](const fs::path& d, const fs::path&) { WriteFile(d / "prefs.json", ManyForeignKeys()); },
      {"preferences file", "would exceed 1 MiB", "dropped 80000 entries"},
      [](const GameRun& r) {
        ReadResult read = engine::prefs_file::Read(r.data / "prefs.json");

@@ -41,8 +41,8 @@ std::string Nested(const std::string& head, size_t depth, const std::string& tai
 
 struct GameRun {
   Outcome outcome;
-  std::string log;          // log.txt
-  ReadResult prefsAfter;    // prefs.json once the game has quit
+  std::string log;        // log.txt
+  ReadResult prefsAfter;  // prefs.json once the game has quit
   std::vector<fs::path> broken;
 };
 
@@ -56,8 +56,8 @@ class HostileFiles : public ::testing::Test {
   GameRun Play() {
     GameRun run;
     // Ten seconds of game time: past the splash and into a level, where the body is spawned.
-    run.outcome = RunGame({"--headless", "--frames", "600", "--seed", "1", "--data-dir", data_.string()},
-                          root_.path() / "child");
+    run.outcome =
+        RunGame({"--headless", "--frames", "600", "--seed", "1", "--data-dir", data_.string()}, root_.path() / "child");
     run.log = ReadFile(data_ / "log.txt");
     run.prefsAfter = engine::prefs_file::Read(data_ / "prefs.json");
     for (const auto& entry : fs::directory_iterator(data_)) {
@@ -101,9 +101,7 @@ TEST_F(HostileFiles, PrefsEmpty) { ExpectMovedAside(""); }
 TEST_F(HostileFiles, PrefsTruncated) { ExpectMovedAside("{\n  \"PLAYER_CURLEVEL\": 7,\n  \"PLAYER_CO"); }
 TEST_F(HostileFiles, PrefsBinary) { ExpectMovedAside(Binary(4096, 15)); }
 TEST_F(HostileFiles, Prefs50MB) { ExpectMovedAside(Huge()); }
-TEST_F(HostileFiles, PrefsDeeplyNested) {
-  ExpectMovedAside(Nested("{\"PLAYER_CURLEVEL\": 8, \"x\": ", 100000, "}"));
-}
+TEST_F(HostileFiles, PrefsDeeplyNested) { ExpectMovedAside(Nested("{\"PLAYER_CURLEVEL\": 8, \"x\": ", 100000, "}")); }
 TEST_F(HostileFiles, PrefsNotAnObject) { ExpectMovedAside("[{\"PLAYER_CURLEVEL\": 8}]"); }
 
 TEST_F(HostileFiles, PrefsNotAFile) {
@@ -230,7 +228,8 @@ TEST_F(HostileSettings, WrongTypesAndRanges) {
                          "adVideo": null, "logVibrator": 1})");
   for (const char* key : {"adFill", "adLatency", "adFail", "adSilent", "adVideo", "logVibrator"}) {
     EXPECT_EQ(LinesWith(run.log, {"settings.json", std::string("'") + key + "'", "using the default"}).size(), 1u)
-        << key << "\n" << run.log;
+        << key << "\n"
+        << run.log;
   }
 }
 

@@ -32,7 +32,8 @@ struct Case {
 const Case kCases[] = {
     {"Folder", [](const fs::path& l, const fs::path&) { fs::create_directories(l / "inside"); }, true},
     {"LinkToAFile", [](const fs::path& l, const fs::path& o) { fs::create_symlink(o, l); }, false},
-    {"DanglingLink", [](const fs::path& l, const fs::path& o) { fs::create_symlink(o.parent_path() / "gone", l); }, false},
+    {"DanglingLink", [](const fs::path& l, const fs::path& o) { fs::create_symlink(o.parent_path() / "gone", l); },
+     false},
     {"Fifo", [](const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0644), 0); }, false},
     {"LinkToDevNull", [](const fs::path& l, const fs::path&) { fs::create_symlink("/dev/null", l); }, false},
     {"SecondNameOfAFile", [](const fs::path& l, const fs::path& o) { fs::create_hard_link(o, l); }, false},
@@ -40,9 +41,7 @@ const Case kCases[] = {
 
 class OddLock : public ::testing::TestWithParam<Case> {};
 
-bool Running(const fs::path& data) {
-  return ReadFile(data / "log.txt").find("running headless") != std::string::npos;
-}
+bool Running(const fs::path& data) { return ReadFile(data / "log.txt").find("running headless") != std::string::npos; }
 
 TEST_P(OddLock, NeverTwoGamesOnOneFolder) {
   const Case& c = GetParam();

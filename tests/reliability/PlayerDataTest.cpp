@@ -76,7 +76,8 @@ TEST_F(SavedPlayer, LevelsBelowOnePlayLevelOneAndUnknownSkinsAreDropped) {
   for (const char* level : {"0", "-3", "-2147483648"}) {
     engine::Log::StartCapture();
     PlayerData* data = Load(std::string(R"({"PLAYER_SKIN_3": 1, "PLAYER_SKIN_12": 1, "PLAYER_SKIN_-1": 1,
-        "PLAYER_SKIN_07": 1, "PLAYER_SKIN_x": 1, "PLAYER_CURLEVEL": )") + level + "}");
+        "PLAYER_SKIN_07": 1, "PLAYER_SKIN_x": 1, "PLAYER_CURLEVEL": )") +
+                            level + "}");
     EXPECT_EQ(data->CurLevel, 1) << level;
     EXPECT_EQ(data->UnlockedSkinIndexs[3], 1);
     EXPECT_EQ(data->UnlockedSkinIndexs[7], 0);

@@ -31,7 +31,7 @@ struct Config {
   std::string mode = "best";
   int runs = 4;
   int levels = 50;
-  long frames = 0;  // 0: as many as the levels take
+  long frames = 0;      // 0: as many as the levels take
   double latency = -1;  // one latency for every run; below 0: the list above
   unsigned seed = 1;
   fs::path work;
@@ -106,10 +106,15 @@ bool RunOnce(const Config& c, int index, Totals& totals) {
   const fs::path replayFile = scratch / "run.replay";
   const unsigned seed = c.seed + static_cast<unsigned>(index);
 
-  std::vector<std::string> args = {"--headless", "--autoplay=" + c.mode, "--levels", std::to_string(c.levels),
-                                   "--seed", std::to_string(seed), "--record", replayFile.string(),
-                                   "--data-dir", data.string(), "--report", reportFile.string(),
-                                   "--ad-fill", kFill, "--ad-fail", kFail, "--ad-silent", kSilent,
+  std::vector<std::string> args = {"--headless",   "--autoplay=" + c.mode,
+                                   "--levels",     std::to_string(c.levels),
+                                   "--seed",       std::to_string(seed),
+                                   "--record",     replayFile.string(),
+                                   "--data-dir",   data.string(),
+                                   "--report",     reportFile.string(),
+                                   "--ad-fill",    kFill,
+                                   "--ad-fail",    kFail,
+                                   "--ad-silent",  kSilent,
                                    "--ad-latency", latencyText};
   if (c.frames > 0) {
     args.push_back("--frames");
@@ -170,8 +175,8 @@ bool RunOnce(const Config& c, int index, Totals& totals) {
   totals.runs += 1;
   totals.levels += static_cast<int>(finished);
   totals.started += static_cast<int>(started);
-  std::printf("soak %s run %d (latency %s s): %lld levels finished, %lld begun%s\n", c.mode.c_str(), index,
-              latencyText, finished, started, faults.empty() ? ", ok" : "");
+  std::printf("soak %s run %d (latency %s s): %lld levels finished, %lld begun%s\n", c.mode.c_str(), index, latencyText,
+              finished, started, faults.empty() ? ", ok" : "");
   for (const std::string& f : faults) std::printf("  FAULT: %s\n", f.c_str());
   if (!faults.empty()) {
     std::printf("  seed %u; play it again with: %s --headless --replay %s\n", seed, GameBinary().c_str(),
@@ -204,8 +209,9 @@ bool ParseArgs(int argc, char** argv, Config& c) {
 int main(int argc, char** argv) {
   Config c;
   if (!ParseArgs(argc, argv, c)) {
-    std::fprintf(stderr, "usage: soak_run --binary PATH --mode best|random [--runs N] [--levels N] "
-                         "[--frames N] [--seed N] [--latency S] [--work DIR]\n");
+    std::fprintf(stderr,
+                 "usage: soak_run --binary PATH --mode best|random [--runs N] [--levels N] "
+                 "[--frames N] [--seed N] [--latency S] [--work DIR]\n");
     return 2;
   }
   // A folder of our own goes at the end, unless a run failed: its recording
@@ -226,10 +232,10 @@ int main(int argc, char** argv) {
 
   Totals t;
   for (int i = 0; i < c.runs; ++i) RunOnce(c, i, t);
-  std::printf("soak %s: %d runs, %d levels finished (%d begun), %.0f s of game time in %.0f s, "
-              "%d rewards granted, %d ad load timeouts, %d faults\n",
-              c.mode.c_str(), t.runs, t.levels, t.started, t.simSeconds, t.wallSeconds, t.rewards, t.timeouts,
-              t.faults);
+  std::printf(
+      "soak %s: %d runs, %d levels finished (%d begun), %.0f s of game time in %.0f s, "
+      "%d rewards granted, %d ad load timeouts, %d faults\n",
+      c.mode.c_str(), t.runs, t.levels, t.started, t.simSeconds, t.wallSeconds, t.rewards, t.timeouts, t.faults);
   if (ownWork && t.faults == 0) {
     std::error_code ec;
     fs::remove_all(c.work, ec);

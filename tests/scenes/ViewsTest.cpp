@@ -90,7 +90,9 @@ TEST_F(SplashTest, CountdownOfZeroNeverFiresAndEndStopsQuietly) {
 // lower left; a missing (or empty) one leaves its image without a sprite,
 // and an ad without a main image binds none.
 TEST_F(SplashTest, BindLeavesImagesOfMissingTexturesWithoutASprite) {
-  auto texture = [](int w, int h) { return std::make_shared<const sdk::AdTexture>(sdk::AdTexture::TestCreative(w, h, 1)); };
+  auto texture = [](int w, int h) {
+    return std::make_shared<const sdk::AdTexture>(sdk::AdTexture::TestCreative(w, h, 1));
+  };
   const struct {
     const char* name;
     std::shared_ptr<const sdk::AdTexture> icon;
@@ -99,7 +101,11 @@ TEST_F(SplashTest, BindLeavesImagesOfMissingTexturesWithoutASprite) {
   } cases[] = {
       {"all there", texture(64, 64), {texture(320, 180), texture(100, 100)}, true, true},
       {"no icon, no main image", nullptr, {}, false, false},
-      {"empty pictures", std::make_shared<const sdk::AdTexture>(), {std::make_shared<const sdk::AdTexture>()}, false, false},
+      {"empty pictures",
+       std::make_shared<const sdk::AdTexture>(),
+       {std::make_shared<const sdk::AdTexture>()},
+       false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,8 +113,12 @@ TEST_F(SplashTest, BindLeavesImagesOfMissingTexturesWithoutASprite) {
     SceneManager::CreateScene("bind");
     RectTransform* root = RectTransform::Create("View", nullptr);
     auto* view = root->gameObject()->AddComponent<AdMobNativeView>();
-    auto image = [&](const char* name) { return RectTransform::Create(name, root->transform())->gameObject()->AddComponent<Image>(); };
-    auto text = [&](const char* name) { return RectTransform::Create(name, root->transform())->gameObject()->AddComponent<Text>(); };
+    auto image = [&](const char* name) {
+      return RectTransform::Create(name, root->transform())->gameObject()->AddComponent<Image>();
+    };
+    auto text = [&](const char* name) {
+      return RectTransform::Create(name, root->transform())->gameObject()->AddComponent<Text>();
+    };
     view->adChoicesLogo = image("AdChoices");
     view->iconTexture = image("Icon");
     view->imageTexture = image("Image");

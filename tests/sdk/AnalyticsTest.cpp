@@ -45,11 +45,11 @@ TEST_F(AnalyticsTest, EveryCallIsOneJsonLine) {
     calls.push_back(l["service"].get<std::string>() + "." + l["call"].get<std::string>() + ":" +
                     l["name"].get<std::string>());
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "facebook.Init:", "facebook.InitComplete:", "facebook.ActivateApp:",
-                       "facebook.LogAppEvent:ad_banner_req", "facebook.LogAppEvent:with_parameters",
-                       "facebook.LogAppEvent:START_LEVEL_12", "umeng.Start:0123456789abcdef01234567",
-                       "umeng.SetLogEnabled:", "umeng.ProfileSignIn:1111"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"facebook.Init:", "facebook.InitComplete:", "facebook.ActivateApp:",
+                                      "facebook.LogAppEvent:ad_banner_req", "facebook.LogAppEvent:with_parameters",
+                                      "facebook.LogAppEvent:START_LEVEL_12", "umeng.Start:0123456789abcdef01234567",
+                                      "umeng.SetLogEnabled:", "umeng.ProfileSignIn:1111"}));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[3]["value"], 1.0);
   EXPECT_TRUE(lines[3]["parameters"].is_null());

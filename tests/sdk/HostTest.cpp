@@ -35,11 +35,11 @@ class Counter : public sdk::HostInstance {
 }  // namespace
 
 TEST_F(SdkTest, HostBridgeCreatesByClassNameAndCallsByMethodName) {
-  sdk::HostRegistry::RegisterClass("test.Counter", [](const std::vector<sdk::HostValue>& args)
-                                                       -> std::shared_ptr<sdk::HostInstance> {
-    if (args.size() != 1 || !std::holds_alternative<int>(args[0])) return nullptr;
-    return std::make_shared<Counter>(std::get<int>(args[0]));
-  });
+  sdk::HostRegistry::RegisterClass("test.Counter",
+                                   [](const std::vector<sdk::HostValue>& args) -> std::shared_ptr<sdk::HostInstance> {
+                                     if (args.size() != 1 || !std::holds_alternative<int>(args[0])) return nullptr;
+                                     return std::make_shared<Counter>(std::get<int>(args[0]));
+                                   });
   sdk::HostObject counter("test.Counter", 5);
   ASSERT_FALSE(counter.IsNull());
   counter.Call("add", 2);

@@ -53,8 +53,8 @@ TEST_F(CameraTest, FollowDestinationsAndTheSnap) {
   };
   const Case cases[] = {
       {{0, 1, 0}, 0, {1.911f, 3.11f, -7.167f}},
-      {{0, -3.5f, 20}, 0, {1.911f, 3.11f, 12.833f}},      // the height stays fixed
-      {{0, 1, 0}, -90, {7.167f, 3.11f, 1.911f}},           // after a left turn the offset turns too
+      {{0, -3.5f, 20}, 0, {1.911f, 3.11f, 12.833f}},  // the height stays fixed
+      {{0, 1, 0}, -90, {7.167f, 3.11f, 1.911f}},      // after a left turn the offset turns too
   };
   for (const Case& c : cases) {
     body_->transform()->SetPositionAndRotation(c.body, Quaternion::Euler(0, c.yaw, 0));

@@ -71,9 +71,8 @@ TEST(CoinSpin, TurnsAgainstAPositiveYawAndStaysInOneTurn) {
     double time;
     float degrees;
   };
-  for (const Case& c : {Case{0.0, 0.0f}, Case{1.0, 270.0f}, Case{4.0, 0.0f}, Case{5.5, 225.0f},
-                        Case{36000.25, 337.5f}}) {
+  for (const Case& c :
+       {Case{0.0, 0.0f}, Case{1.0, 270.0f}, Case{4.0, 0.0f}, Case{5.5, 225.0f}, Case{36000.25, 337.5f}}) {
     EXPECT_NEAR(Coin::SpinAt(c.time), c.degrees, 1e-3f) << c.time;
   }
 }
-

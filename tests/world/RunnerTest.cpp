@@ -34,11 +34,9 @@ TEST_F(WorldTest, ShiftTradesWidthForHeightAndClampsEachAxis) {
     float delta;
     float x, y;
   } cases[] = {
-      {{1, 1, 1}, 0.7f, 0.4f, 1.6f},     // both stop at the bounds
+      {{1, 1, 1}, 0.7f, 0.4f, 1.6f},        // both stop at the bounds
       {{0.4f, 1.6f, 1}, 0.1f, 0.4f, 1.6f},  // nothing left to give
-      {{1, 1, 1}, -0.25f, 1.25f, 0.75f},
-      {{1, 1, 1}, -2.0f, 1.6f, 0.4f},
-      {{1.5f, 0.5f, 1}, 0.3f, 1.2f, 0.8f},
+      {{1, 1, 1}, -0.25f, 1.25f, 0.75f},   {{1, 1, 1}, -2.0f, 1.6f, 0.4f}, {{1.5f, 0.5f, 1}, 0.3f, 1.2f, 0.8f},
   };
   Handle<Player> p = Body();
   for (const Case& c : cases) {
@@ -54,7 +52,7 @@ TEST_F(WorldTest, DuangOvershootsToTheOtherShapeThenSettles) {
     float y;
     Vector3 overshoot;
   } cases[] = {
-      {1.0f, {1.3f, 0.7f, 1}},   // exactly neutral counts as tall
+      {1.0f, {1.3f, 0.7f, 1}},  // exactly neutral counts as tall
       {1.4f, {1.3f, 0.7f, 1}},
       {0.6f, {0.7f, 1.3f, 1}},
   };
@@ -138,8 +136,8 @@ TEST_F(WorldTest, PickupsAreKnownByNameOnly) {
     const char* name;
     int coins, diamonds;
   } cases[] = {
-      {"Coin", 1, 0},         {"Coin (1)", 0, 0}, {"coin", 0, 0},      {"Diamond", 0, 1},
-      {"Diamond_3", 0, 1},    {"BigDiamond2", 0, 1}, {"diamond", 0, 0}, {"Gem", 0, 0},
+      {"Coin", 1, 0},      {"Coin (1)", 0, 0},    {"coin", 0, 0},    {"Diamond", 0, 1},
+      {"Diamond_3", 0, 1}, {"BigDiamond2", 0, 1}, {"diamond", 0, 0}, {"Gem", 0, 0},
   };
   Handle<Player> p = Body();
   for (const Case& c : cases) {
@@ -266,7 +264,8 @@ TEST_F(WorldTest, EveryShapeThatCrossesABridgeCollectsItsDiamond) {
   for (GameObject* tpl : track.bridgeTemplates) {
     bool hasDiamond = false;
     for (int i = 0; i < tpl->transform()->childCount(); ++i) {
-      hasDiamond = hasDiamond || tpl->transform()->GetChild(i)->gameObject()->name().find("Diamond") != std::string::npos;
+      hasDiamond =
+          hasDiamond || tpl->transform()->GetChild(i)->gameObject()->name().find("Diamond") != std::string::npos;
     }
     if (!hasDiamond) continue;
     ++bridges;
@@ -410,10 +409,10 @@ TEST_F(ControllerTest, DragsShapeTheBodyByOneHundredthPerReferencePixel) {
     float drag;  // window pixels, upward
     float y;
   } cases[] = {
-      {1920, 30.0f, 1.3f},   // the reference screen: 0.01 per pixel
-      {960, 15.0f, 1.3f},    // half as tall: half the pixels for the same stretch
+      {1920, 30.0f, 1.3f},  // the reference screen: 0.01 per pixel
+      {960, 15.0f, 1.3f},   // half as tall: half the pixels for the same stretch
       {960, -20.0f, 0.6f},
-      {1920, 60.0f, 1.6f},   // stops at the bound
+      {1920, 60.0f, 1.6f},  // stops at the bound
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screenHeight << " px, drag " << c.drag);
@@ -448,7 +447,7 @@ TEST_F(ControllerTest, AHeldDragKeepsItsShapeThroughAChangeOfScreenSize) {
     int width, height;  // the screen after the change, from 540 x 960
     bool reportedAnew;  // the shell reports the still finger on the new screen
   } cases[] = {
-      {"Shorter", 540, 700, false}, {"Shorter", 540, 700, true},   {"Taller", 540, 1200, false},
+      {"Shorter", 540, 700, false}, {"Shorter", 540, 700, true},  {"Taller", 540, 1200, false},
       {"Taller", 540, 1200, true},  {"Rotated", 304, 540, false}, {"Rotated", 304, 540, true},
   };
   for (const Case& c : cases) {

@@ -66,16 +66,22 @@ TEST_F(SlowFrameTest, EveryFrameTimeTakesTheTurn) {
         Handle<Player> p = Runner(start, special);
         float lowest = 0.0f;
         bool turning = false;
-        const bool out = RunFramesUntil(dt, [&] {
-          lowest = std::min(lowest, p->transform()->position().y);
-          turning = turning || !gc->canControl;
-          return turning && gc->canControl;
-        }, 6.0f);
+        const bool out = RunFramesUntil(
+            dt,
+            [&] {
+              lowest = std::min(lowest, p->transform()->position().y);
+              turning = turning || !gc->canControl;
+              return turning && gc->canControl;
+            },
+            6.0f);
         // The closing move across onto the lane.
-        RunFramesUntil(dt, [&] {
-          lowest = std::min(lowest, p->transform()->position().y);
-          return false;
-        }, 0.6f);
+        RunFramesUntil(
+            dt,
+            [&] {
+              lowest = std::min(lowest, p->transform()->position().y);
+              return false;
+            },
+            0.6f);
         EXPECT_TRUE(out) << "at " << p->transform()->position();
         EXPECT_GT(lowest, -0.2f) << "the body dropped off the plaza";
         EXPECT_NEAR(Yaw(p->transform()), 270.0f, 0.5f);
@@ -97,8 +103,11 @@ TEST_F(SlowFrameTest, EveryFrameTimeStopsAtTheFinish) {
         Ground(-5.0f, 10.0f);
         Instantiate(track.finishLineTemplate, Vector3(0.0f, 0.0f, 10.0f), Quaternion::identity());
         Handle<Player> p = Runner(start, special);
-        ASSERT_TRUE(RunFramesUntil(dt, [&] { return p->IsFinishing(); }, 3.0f)) << "ran on to " << p->transform()->position();
-        RunFramesUntil(dt, [] { return false; }, 1.5f);
+        ASSERT_TRUE(RunFramesUntil(
+            dt, [&] { return p->IsFinishing(); }, 3.0f))
+            << "ran on to " << p->transform()->position();
+        RunFramesUntil(
+            dt, [] { return false; }, 1.5f);
         EXPECT_FALSE(gc->hasStart);
         // The body's box (1 deep) met the volume when the hop began.
         EXPECT_GT(p->transform()->position().z, 11.2f - 0.5f + 6.0f);
@@ -128,10 +137,13 @@ TEST_F(SlowFrameTest, EveryFrameTimeMeetsEachWallAsItShould) {
         Handle<Player> p = Runner(0.0f, mode == 2);
         if (mode == 1) p->Shift(s->FittingHeight() - 1.0f);
         bool hit = false;
-        RunFramesUntil(dt, [&] {
-          hit = hit || !p->canMove;
-          return hit || p->transform()->position().z > 9.0f;
-        }, 3.0f);
+        RunFramesUntil(
+            dt,
+            [&] {
+              hit = hit || !p->canMove;
+              return hit || p->transform()->position().z > 9.0f;
+            },
+            3.0f);
         Frames(2, dt);
         EXPECT_EQ(hit, mode == 0);
         EXPECT_EQ(Data()->Energy, mode == 1 ? 1 : 0);

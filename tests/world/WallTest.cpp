@@ -20,8 +20,8 @@ namespace {
 
 const char* const kWalls[] = {"TallNarrow", "Slit", "FlatWide", "Crawl", "MidTall", "MidWide"};
 
-constexpr RigidbodyConstraints kRunning =
-    RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation;
+constexpr RigidbodyConstraints kRunning = RigidbodyConstraints::FreezePositionX |
+                                          RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation;
 
 bool Exploded(const std::vector<GameObject*>& blocks) {
   for (GameObject* b : blocks) {
@@ -348,7 +348,6 @@ TEST_F(WorldTest, FittingHeightReadsTheHoleInWorldUnits) {
   EXPECT_EQ(s->FittingHeight(), 0.0f);
 }
 
-
 // A passed wall stays out of the way: following the body from the moment it
 // leaves the wall until the camera reaches the wall, in every window shape
 // and at both follow distances (a level's, and after a skin change), the
@@ -362,8 +361,7 @@ TEST_F(WorldTest, APassedWallNeitherHidesTheBodyNorFillsTheScreen) {
   for (const char* kind : kWalls) {
     for (const Window& win : windows) {
       for (bool skinChanged : {false, true}) {
-        SCOPED_TRACE(testing::Message() << kind << " " << win.w << "x" << win.h
-                                        << (skinChanged ? " far" : " near"));
+        SCOPED_TRACE(testing::Message() << kind << " " << win.w << "x" << win.h << (skinChanged ? " far" : " near"));
         Screen::width = win.w;
         Screen::height = win.h;
         GameObject* wall = Wall(kind, 6.0f);
@@ -405,9 +403,9 @@ TEST_F(WorldTest, APassedWallNeitherHidesTheBodyNorFillsTheScreen) {
           const Bounds body = ColliderBox(p->gameObject());
           Vector3 lo(1e9f, 1e9f, 0.0f), hi(-1e9f, -1e9f, 0.0f);
           for (int i = 0; i < 8; ++i) {
-            const Vector3 c = body.center + Vector3::Scale(body.extents, Vector3((i & 1) ? 1.0f : -1.0f,
-                                                                                   (i & 2) ? 1.0f : -1.0f,
-                                                                                   (i & 4) ? 1.0f : -1.0f));
+            const Vector3 c =
+                body.center + Vector3::Scale(body.extents, Vector3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                                                                   (i & 4) ? 1.0f : -1.0f));
             const Vector3 s = camera->WorldToScreenPoint(c);
             lo = Vector3::Min(lo, s);
             hi = Vector3::Max(hi, s);
@@ -415,7 +413,8 @@ TEST_F(WorldTest, APassedWallNeitherHidesTheBodyNorFillsTheScreen) {
           int seen = 0, behind = 0;
           for (int j = 0; j < 24; ++j) {
             for (int i = 0; i < 24; ++i) {
-              const Vector3 px(lo.x + (hi.x - lo.x) * (i + 0.5f) / 24.0f, lo.y + (hi.y - lo.y) * (j + 0.5f) / 24.0f, 0.0f);
+              const Vector3 px(lo.x + (hi.x - lo.x) * (i + 0.5f) / 24.0f, lo.y + (hi.y - lo.y) * (j + 0.5f) / 24.0f,
+                               0.0f);
               const Ray ray = camera->ScreenPointToRay(px);
               const float toBody = Enter(body, ray);
               if (!std::isfinite(toBody)) continue;

@@ -26,7 +26,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kEnergyStep = 1.0f / 8.0f;                 // eight wall passes fill the bar
+constexpr float kEnergyStep = 1.0f / 8.0f;                    // eight wall passes fill the bar
 constexpr float kDrainPerSecond = 1.0f / Const::SpecialTime;  // the full bar lasts the special state
 
 }  // namespace
@@ -132,8 +132,8 @@ void MainPanel::UpdateDragHint() {
   GameObject* hint = dragHint.get();
   if (hint == nullptr) return;
   GameController* gc = GameController::Instance.get();
-  const bool due = PlayerData::GetInstance()->DragHintDue() && gc != nullptr && gc->hasStart &&
-                   !gc->IsRewardLevel() && !Input::GetMouseButton(0);
+  const bool due = PlayerData::GetInstance()->DragHintDue() && gc != nullptr && gc->hasStart && !gc->IsRewardLevel() &&
+                   !Input::GetMouseButton(0);
   if (hint->activeSelf() != due) hint->SetActive(due);
 }
 

@@ -6,9 +6,7 @@
 
 using namespace engine;
 
-void RestartPanel::Awake() {
-  BindClick(btn_Restart.get(), this, &RestartPanel::OnClick_BtnRestart);
-}
+void RestartPanel::Awake() { BindClick(btn_Restart.get(), this, &RestartPanel::OnClick_BtnRestart); }
 
 void RestartPanel::OnClick_BtnRestart() {
   // The level number is unchanged: the same level starts over on a new track.

@@ -53,9 +53,7 @@ void RevivePanel::OnDisable() {
   ads::Withdraw(MoPubAdUnit::InterstitialAdUnits);
 }
 
-void RevivePanel::OnClickBtnRevive() {
-  ads::AskForRewardedVideo(Const::REWARD_REVIVE);
-}
+void RevivePanel::OnClickBtnRevive() { ads::AskForRewardedVideo(Const::REWARD_REVIVE); }
 
 void RevivePanel::OnClickBtnSkip() {
   gameObject()->SetActive(false);

@@ -28,7 +28,7 @@ class NextPanel : public engine::Component {
   engine::Handle<engine::Button> btn_ClaimQuintuple;
   engine::Handle<engine::Button> btn_Claim;  // also where the coins fly from
   engine::Handle<engine::Text> text_CurLevelCoin;
-  engine::Handle<engine::Transform> trans_Diamonds;        // slots; each slot's first child is its icon
+  engine::Handle<engine::Transform> trans_Diamonds;         // slots; each slot's first child is its icon
   engine::Handle<engine::Transform> trans_ChaseItemImages;  // child 0 decoration, then one slot per character
   // Picture template per chase-item kind, by the item's id - 1.
   std::vector<engine::Handle<engine::GameObject>> chaseItemImages;
@@ -52,7 +52,7 @@ class NextPanel : public engine::Component {
 
   int chaseItemCoinNum = kBonus;
   std::vector<engine::Handle<engine::GameObject>> itemImages;
-  bool leaving_ = false;  // the 1.5 s are over: leave at this frame's LateUpdate
-  bool paid_ = false;            // a showing pays once, whichever way comes first
+  bool leaving_ = false;        // the 1.5 s are over: leave at this frame's LateUpdate
+  bool paid_ = false;           // a showing pays once, whichever way comes first
   float skipTextAlpha_ = 1.0f;  // the skip text's own alpha, faded up to
 };

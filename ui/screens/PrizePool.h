@@ -22,8 +22,7 @@ class PrizePool {
     std::vector<std::pair<std::string, T>> keyed;
     keyed.reserve(prizeList.size());
     for (const T& prize : prizeList) keyed.emplace_back(engine::Guid::NewGuid(), prize);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     prizes.reserve(keyed.size());
     for (auto& entry : keyed) prizes.push_back(std::move(entry.second));
   }

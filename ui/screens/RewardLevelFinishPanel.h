@@ -36,5 +36,5 @@ class RewardLevelFinishPanel : public engine::Component {
   engine::Routine NextLevel();
 
   bool leaving_ = false;  // the 1.5 s are over: leave at this frame's LateUpdate
-  bool paid_ = false;  // a showing pays once, whichever way comes first
+  bool paid_ = false;     // a showing pays once, whichever way comes first
 };

@@ -41,8 +41,8 @@ void SkinItem::ShowKuang(bool show) { screens::SetShown(kuang.get(), show); }
 
 void SkinItem::CheckLocked() {
   const std::vector<int>& unlocked = PlayerData::GetInstance()->UnlockedSkinIndexs;
-  hasLocked = skinIndex < 0 || skinIndex >= static_cast<int>(unlocked.size()) ||
-              unlocked[static_cast<size_t>(skinIndex)] == 0;
+  hasLocked =
+      skinIndex < 0 || skinIndex >= static_cast<int>(unlocked.size()) || unlocked[static_cast<size_t>(skinIndex)] == 0;
   screens::SetShown(lockedMask.get(), hasLocked);
   screens::SetShown(playerModel.get(), !hasLocked);
   if (Button* b = m_Btn.get()) b->SetEnabled(!hasLocked);  // a locked cell lets taps through

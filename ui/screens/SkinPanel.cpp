@@ -154,18 +154,14 @@ void SkinPanel::OnClickBtnClose() {
   if (unlockWinner_) FinishUnlock();
   Handle<GameObject> self(gameObject());
   Tweens::Kill(transform());
-  Tweens::LocalMove(transform(), Vector3(0.0f, kHiddenY, 0.0f), kSlideTime)
-      ->SetEase(Ease::InBack)
-      ->OnComplete([self] {
-        if (GameObject* o = self.get()) o->SetActive(false);
-      });
+  Tweens::LocalMove(transform(), Vector3(0.0f, kHiddenY, 0.0f), kSlideTime)->SetEase(Ease::InBack)->OnComplete([self] {
+    if (GameObject* o = self.get()) o->SetActive(false);
+  });
 }
 
 void SkinPanel::OnClickBtnUnlock500Skin() { Purchase(kCommonPrice, 0, kItemsPerPage); }
 
-void SkinPanel::OnClickBtnUnlock1000Skin() {
-  Purchase(kRarePrice, kItemsPerPage, PlayerData::maxSkinNum);
-}
+void SkinPanel::OnClickBtnUnlock1000Skin() { Purchase(kRarePrice, kItemsPerPage, PlayerData::maxSkinNum); }
 
 void SkinPanel::Purchase(int price, int startIndex, int endIndex) {
   PlayerData* data = PlayerData::GetInstance();

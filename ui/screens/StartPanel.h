@@ -8,7 +8,7 @@
 namespace engine {
 class Button;
 class Text;
-}
+}  // namespace engine
 
 class StartPanel : public engine::Component {
  public:

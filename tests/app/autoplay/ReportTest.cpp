@@ -36,7 +36,8 @@ class ReportTest : public GameSceneTest {
     auto walls = builder->GetComponentsInChildren<Structure>();
     const Vector3 start = Body()->transform()->position();
     std::sort(walls.begin(), walls.end(), [&](Structure* a, Structure* b) {
-      return Vector3::Distance(a->transform()->position(), start) < Vector3::Distance(b->transform()->position(), start);
+      return Vector3::Distance(a->transform()->position(), start) <
+             Vector3::Distance(b->transform()->position(), start);
     });
     return walls;
   }

@@ -90,22 +90,32 @@ TEST_F(HostileReplay, RefusedInOneLineWithinBoundedMemory) {
        "line 2: a line too long for a replay"},
       {"3 GB with no newline at all", [&](const fs::path& f) { Sparse(f, "", 3LL << 30); },
        "line 1: a line too long for a replay"},
-      {"8 million nested brackets", [&](const fs::path& f) { Stream(f, h, [](long, std::string& b) { b.append(1 << 20, '['); }, 8); },
+      {"8 million nested brackets",
+       [&](const fs::path& f) {
+         Stream(
+             f, h, [](long, std::string& b) { b.append(1 << 20, '['); }, 8);
+       },
        "line 2: nested too deep"},
       {"a screen of 16384x16384",
        [&](const fs::path& f) { WriteFile(f, h + "{\"f\":1,\"screen\":[16384,16384]}\n{\"end\":5}\n"); },
        "line 2: \"screen\" is larger than an 8K screen"},
       {"5000 events in one frame",
-       [&](const fs::path& f) { Stream(f, h, [](long, std::string& b) { b += "{\"f\":1,\"up\":[1,2]}\n"; }, 5000); },
+       [&](const fs::path& f) {
+         Stream(
+             f, h, [](long, std::string& b) { b += "{\"f\":1,\"up\":[1,2]}\n"; }, 5000);
+       },
        "line 4098: more than 4096 events in frame 1"},
       // Old readers held every event before they found the damage at the end.
       {"48 MB of good events, then damage",
        [&](const fs::path& f) {
-         Stream(f, h, [](long i, std::string& b) {
-           b += "{\"f\":";
-           b += std::to_string(1 + i / 4000);
-           b += ",\"up\":[1,2]}\n";
-         }, 2400000);
+         Stream(
+             f, h,
+             [](long i, std::string& b) {
+               b += "{\"f\":";
+               b += std::to_string(1 + i / 4000);
+               b += ",\"up\":[1,2]}\n";
+             },
+             2400000);
          std::ofstream(f, std::ios::app) << "{\"f\":1,\"up\":[1,2]}\n";
        },
        "line 2400002: frame 1 comes after frame 600"},
@@ -121,8 +131,8 @@ TEST_F(HostileReplay, RefusedInOneLineWithinBoundedMemory) {
     ASSERT_EQ(lines.size(), 1u) << o.err;
     EXPECT_NE(lines[0].find("morph-runner: " + file.string()), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(c.expect), std::string::npos) << lines[0];
-    EXPECT_LT(o.peakRssKb, baseline.peakRssKb + kMaxExtraKb) << "held " << (o.peakRssKb - baseline.peakRssKb) / 1024
-                                                             << " MB more than a tiny refused file";
+    EXPECT_LT(o.peakRssKb, baseline.peakRssKb + kMaxExtraKb)
+        << "held " << (o.peakRssKb - baseline.peakRssKb) / 1024 << " MB more than a tiny refused file";
   }
 }
 
@@ -139,9 +149,9 @@ TEST_F(HostileReplay, SpecialFilesAreRefusedWithoutAHang) {
     EXPECT_EQ(o.exitCode, 2) << o.err;
     EXPECT_EQ(o.err, "morph-runner: cannot open the replay " + file.string() + " (it is not a regular file)\n");
   }
-  Outcome rec = RunGame({"--headless", "--frames", "3", "--data-dir", (dir_.path() / "r").string(), "--record",
-                         fifo.string()},
-                        dir_.path() / "rec-fifo", {}, 60);
+  Outcome rec =
+      RunGame({"--headless", "--frames", "3", "--data-dir", (dir_.path() / "r").string(), "--record", fifo.string()},
+              dir_.path() / "rec-fifo", {}, 60);
   EXPECT_EQ(rec.exitCode, 2) << rec.err;
   EXPECT_EQ(reliability::LinesWith(rec.err, {"morph-runner: cannot write the recording to " + fifo.string() +
                                              " (it is not a regular file)"})

@@ -62,14 +62,10 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   const fs::path file = fs::temp_directory_path() / ("mr-replay-file-" + std::to_string(getpid()));
   const Header h = SomeHeader();
   const std::vector<Event> events = {
-      Make(1, Event::Kind::Screen, 1080, 1920),
-      Make(1, Event::Kind::FrameTime, 0.0171234f),
-      Make(3, Event::Kind::Down, 0.1f, 1919.99f),
-      Make(3, Event::Kind::Move, 1.0f / 3.0f, 7e-5f),
-      Make(3, Event::Kind::Up, 540.0f, 595.2f),
-      Make(90, Event::Kind::Key, 0, 0, 1, true),
-      Make(91, Event::Kind::Key, 0, 0, 1, false),
-      Make(200, Event::Kind::Pause, 0, 0, 0, true),
+      Make(1, Event::Kind::Screen, 1080, 1920),   Make(1, Event::Kind::FrameTime, 0.0171234f),
+      Make(3, Event::Kind::Down, 0.1f, 1919.99f), Make(3, Event::Kind::Move, 1.0f / 3.0f, 7e-5f),
+      Make(3, Event::Kind::Up, 540.0f, 595.2f),   Make(90, Event::Kind::Key, 0, 0, 1, true),
+      Make(91, Event::Kind::Key, 0, 0, 1, false), Make(200, Event::Kind::Pause, 0, 0, 0, true),
       Make(260, Event::Kind::Screen, 960, 540),
   };
   {
@@ -151,7 +147,8 @@ TEST(ReplayFile, AnotherVersionOrADamagedFileIsRefusedWithWhereAndWhy) {
       {"damaged mid-file", good + "{\"f\":3,\"down\":[1,\n{\"f\":4,\"up\":[1,2]}\n", "line 2: not JSON"},
       {"nested too deep", good + std::string(100, '[') + "\n", "line 2: nested too deep"},
       {"screen past 8K", good + "{\"f\":2,\"screen\":[7681,100]}\n", "line 2: \"screen\" is larger than an 8K"},
-      {"frames going back", good + "{\"f\":9,\"up\":[1,2]}\n{\"f\":8,\"up\":[1,2]}\n", "line 3: frame 8 comes after frame 9"},
+      {"frames going back", good + "{\"f\":9,\"up\":[1,2]}\n{\"f\":8,\"up\":[1,2]}\n",
+       "line 3: frame 8 comes after frame 9"},
       {"frame zero", good + "{\"f\":0,\"up\":[1,2]}\n", "line 2: no frame number"},
       {"unknown event", good + "{\"f\":2,\"warp\":true}\n", "line 2: nothing this game knows"},
       {"bad point", good + "{\"f\":2,\"move\":[1]}\n", "line 2: \"move\" is not [x, y]"},

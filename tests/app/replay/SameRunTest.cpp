@@ -65,8 +65,8 @@ TEST(SameRun, TwoSeededRunsSideBySideGiveTheSameReport) {
       {"best play", {"--autoplay=best", "--levels", "3", "--seed", "7"}},
       // Random drags and taps under a network that fails, stays silent and answers late.
       {"random play, ad chaos",
-       {"--autoplay=random", "--frames", "4000", "--seed", "3", "--ad-fill", "0.5", "--ad-fail", "0.3",
-        "--ad-silent", "0.1", "--ad-latency", "2"}},
+       {"--autoplay=random", "--frames", "4000", "--seed", "3", "--ad-fill", "0.5", "--ad-fail", "0.3", "--ad-silent",
+        "0.1", "--ad-latency", "2"}},
   };
   for (const Case& c : cases) {
     TempFolder dir("same-run");
@@ -114,8 +114,8 @@ TEST(Replay, ARecordedRunPlaysBackToTheSameReportFromItsOwnSave) {
   EXPECT_EQ(ReadFile(data / "prefs.json"), savedAfter) << "a replay leaves the player's save alone";
 
   // Into a data folder that holds a save: refused, the save untouched.
-  Outcome refused = RunGame({"--headless", "--replay", file.string(), "--data-dir", data.string()},
-                            dir.path() / "refused", {}, 60);
+  Outcome refused =
+      RunGame({"--headless", "--replay", file.string(), "--data-dir", data.string()}, dir.path() / "refused", {}, 60);
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_EQ(reliability::Lines(refused.err).size(), 1u) << refused.err;
   EXPECT_EQ(ReadFile(data / "prefs.json"), savedAfter);
@@ -211,7 +211,8 @@ TEST(HandDriven, RecordedTapsAndDragsReplayToTheSameReport) {
   const fs::path file = dir.path() / "hand.replay";
   Hand hand;
   engine::Engine& engine = engine::Engine::Instance();
-  const int hook = engine.AddHook(engine::FramePhase::Input, [&] { hand.Frame(); }, 50);
+  const int hook = engine.AddHook(
+      engine::FramePhase::Input, [&] { hand.Frame(); }, 50);
 
   app::Options o;
   o.headless = true;

@@ -21,7 +21,8 @@ AudioClip Sine(const std::string& name, float hz, float seconds) {
   c.name = name;
   c.sampleRate = kRate;
   const int n = static_cast<int>(seconds * kRate);
-  for (int i = 0; i < n; ++i) c.samples.push_back(static_cast<int16_t>(12000.0f * std::sin(6.2831853f * hz * i / kRate)));
+  for (int i = 0; i < n; ++i)
+    c.samples.push_back(static_cast<int16_t>(12000.0f * std::sin(6.2831853f * hz * i / kRate)));
   return c;
 }
 

@@ -33,9 +33,8 @@ TEST(NoSoundDevice, LogsOnceAndPlaysOnInSilence) {
 
   const auto lines = Log::Captured();
   Log::StopCapture();
-  const auto about = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.find("audio") != std::string::npos;
-  });
+  const auto about = std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.find("audio") != std::string::npos; });
   EXPECT_EQ(about, 1) << "one line says there is no sound";
   const auto warned = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.rfind("warn", 0) == 0 && l.find("without sound") != std::string::npos;

@@ -8,10 +8,10 @@ using namespace engine;
 namespace {
 
 struct Links : Component {
-  Handle<GameObject> child;            // inside the subtree
-  Handle<Transform> childTransform;    // inside, as a component
-  Handle<GameObject> outside;          // outside the subtree
-  std::vector<Handle<Links>> selves;   // inside, in a container
+  Handle<GameObject> child;           // inside the subtree
+  Handle<Transform> childTransform;   // inside, as a component
+  Handle<GameObject> outside;         // outside the subtree
+  std::vector<Handle<Links>> selves;  // inside, in a container
   int value = 0;
   int awakes = 0;
   void Awake() override { ++awakes; }

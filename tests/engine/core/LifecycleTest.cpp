@@ -282,7 +282,8 @@ TEST_F(CoreTest, OnlyTheOverriddenPerFrameMethodsKeepBeingCalled) {
   copy->id = "copy";
   Frame();
   EXPECT_EQ(j, (std::vector<std::string>{"b", "a", "copy"}));
-  EXPECT_EQ(copy->lateFallbacks, 1) << "copied with b's count, and never called: a copy knows what its class leaves out";
+  EXPECT_EQ(copy->lateFallbacks, 1)
+      << "copied with b's count, and never called: a copy knows what its class leaves out";
   j.clear();
   Object::Destroy(a->gameObject());  // at the end of the next frame
   Frames(2);

@@ -189,13 +189,18 @@ TEST_F(CoreTest, HooksChangedWhileTheirPhaseRunsTakeEffectNextFrame) {
   std::vector<std::string> ran;
   int self = 0, later = 0, added = 0;
   const std::string tag(200, 's');  // a capture too big to live inside the function object
-  self = e.AddHook(FramePhase::Overlay, [&, tag] {
-    ran.push_back(tag.substr(0, 4) == "ssss" ? "self" : "broken");
-    e.RemoveHook(self);
-    e.RemoveHook(later);
-    added = e.AddHook(FramePhase::Overlay, [&] { ran.push_back("added"); }, 10);
-  }, 1);
-  later = e.AddHook(FramePhase::Overlay, [&] { ran.push_back("later"); }, 2);
+  self = e.AddHook(
+      FramePhase::Overlay,
+      [&, tag] {
+        ran.push_back(tag.substr(0, 4) == "ssss" ? "self" : "broken");
+        e.RemoveHook(self);
+        e.RemoveHook(later);
+        added = e.AddHook(
+            FramePhase::Overlay, [&] { ran.push_back("added"); }, 10);
+      },
+      1);
+  later = e.AddHook(
+      FramePhase::Overlay, [&] { ran.push_back("later"); }, 2);
   Frame();
   EXPECT_EQ(ran, (std::vector<std::string>{"self", "later"}));
   ran.clear();

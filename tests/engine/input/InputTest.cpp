@@ -48,7 +48,7 @@ TEST_F(InputTest, PressHoldReleaseAcrossFrames) {
   Input::InjectPointerUp({15, 400});
   Frame();
   Frame();
-  std::vector<PointerState> want = {{false, false, false}, {true, true, false}, {false, true, false},
+  std::vector<PointerState> want = {{false, false, false}, {true, true, false},  {false, true, false},
                                     {false, true, false},  {false, false, true}, {false, false, false}};
   EXPECT_EQ(seen, want);
   EXPECT_EQ(Input::mousePosition(), Vector3(15, 400, 0));
@@ -134,13 +134,13 @@ TEST_P(OverlayTest, WhatBeginsOnTheOverlayStaysThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverlayTest,
-    ::testing::Values(OverlayCase{"TapOnIt", {Down(50), Up(50)}, 0, 2, false, false, {0, 0, 0}},
-                      OverlayCase{"DragOffIt", {Down(50), Move(150), Move(300), Up(300)}, 0, 4, false, false, {0, 0, 0}},
-                      OverlayCase{"DragOntoIt", {Down(300), Move(50), Up(50)}, 3, 0, true, true, {50, 10, 0}},
-                      OverlayCase{"TapBesideIt", {Down(150), Up(150)}, 2, 0, true, true, {150, 10, 0}},
-                      OverlayCase{"HoverAcross", {Move(150), Move(50), Move(200)}, 2, 1, false, false, {200, 10, 0}},
-                      OverlayCase{"TapOnItThenBeside", {Down(50), Up(50), Down(150), Up(150)}, 2, 2, true, true,
-                                  {150, 10, 0}}),
+    ::testing::Values(
+        OverlayCase{"TapOnIt", {Down(50), Up(50)}, 0, 2, false, false, {0, 0, 0}},
+        OverlayCase{"DragOffIt", {Down(50), Move(150), Move(300), Up(300)}, 0, 4, false, false, {0, 0, 0}},
+        OverlayCase{"DragOntoIt", {Down(300), Move(50), Up(50)}, 3, 0, true, true, {50, 10, 0}},
+        OverlayCase{"TapBesideIt", {Down(150), Up(150)}, 2, 0, true, true, {150, 10, 0}},
+        OverlayCase{"HoverAcross", {Move(150), Move(50), Move(200)}, 2, 1, false, false, {200, 10, 0}},
+        OverlayCase{"TapOnItThenBeside", {Down(50), Up(50), Down(150), Up(150)}, 2, 2, true, true, {150, 10, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, Keys) {

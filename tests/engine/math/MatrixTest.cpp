@@ -27,8 +27,8 @@ TEST(Matrix, InverseUndoesTrsAndProjections) {
   EXPECT_TRUE(Approximately(inv.MultiplyPoint3x4(trs.MultiplyPoint3x4(p)), p));
 
   // A full projective matrix, as screen-to-world picking uses it.
-  const Matrix4x4 viewProj = Matrix4x4::Perspective(60, 0.5625f, 0.3f, 100) *
-                             Matrix4x4::LookAtView({0, 6, -8}, {0, 0, 4}, Vector3::up());
+  const Matrix4x4 viewProj =
+      Matrix4x4::Perspective(60, 0.5625f, 0.3f, 100) * Matrix4x4::LookAtView({0, 6, -8}, {0, 0, 4}, Vector3::up());
   EXPECT_TRUE(Approximately(viewProj * viewProj.inverse(), Matrix4x4::identity()));
   EXPECT_TRUE(Approximately(viewProj.inverse().MultiplyPoint(viewProj.MultiplyPoint(p)), p, 1e-3f));
 

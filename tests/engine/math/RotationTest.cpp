@@ -14,10 +14,10 @@ struct TurnCase {
 
 TEST(Rotation, EulerTurnsAxesTheLeftHandedWay) {
   const TurnCase cases[] = {
-      {{0, 90, 0}, Vector3::forward(), Vector3::right()},   // yaw right
-      {{0, -90, 0}, Vector3::forward(), Vector3::left()},   // yaw left
-      {{90, 0, 0}, Vector3::forward(), Vector3::down()},    // pitch down
-      {{0, 0, 90}, Vector3::right(), Vector3::up()},        // roll
+      {{0, 90, 0}, Vector3::forward(), Vector3::right()},  // yaw right
+      {{0, -90, 0}, Vector3::forward(), Vector3::left()},  // yaw left
+      {{90, 0, 0}, Vector3::forward(), Vector3::down()},   // pitch down
+      {{0, 0, 90}, Vector3::right(), Vector3::up()},       // roll
       {{0, 180, 0}, Vector3::right(), Vector3::left()},
       // z first, then x, then y: the roll moves right to up, the pitch moves up to forward,
       // the yaw moves forward to right.
@@ -31,9 +31,8 @@ TEST(Rotation, EulerTurnsAxesTheLeftHandedWay) {
 }
 
 TEST(Rotation, EulerComposesYawOfPitchOfRoll) {
-  const Quaternion composed =
-      Quaternion::AngleAxis(40, Vector3::up()) * Quaternion::AngleAxis(30, Vector3::right()) *
-      Quaternion::AngleAxis(50, Vector3::forward());
+  const Quaternion composed = Quaternion::AngleAxis(40, Vector3::up()) * Quaternion::AngleAxis(30, Vector3::right()) *
+                              Quaternion::AngleAxis(50, Vector3::forward());
   EXPECT_TRUE(Approximately(Quaternion::Euler(30, 40, 50), composed));
 }
 
@@ -48,12 +47,8 @@ TEST(Rotation, ProductAppliesRightOperandFirst) {
 
 TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
   const std::pair<Vector3, Vector3> cases[] = {
-      {{15, -15, 0}, {15, 345, 0}},
-      {{-30, 0, 0}, {330, 0, 0}},
-      {{0, 0, -45}, {0, 0, 315}},
-      {{10, 20, 30}, {10, 20, 30}},
-      {{0, 370, 0}, {0, 10, 0}},
-      {{0, 0, 0}, {0, 0, 0}},
+      {{15, -15, 0}, {15, 345, 0}}, {{-30, 0, 0}, {330, 0, 0}}, {{0, 0, -45}, {0, 0, 315}},
+      {{10, 20, 30}, {10, 20, 30}}, {{0, 370, 0}, {0, 10, 0}},  {{0, 0, 0}, {0, 0, 0}},
   };
   for (const auto& [in, out] : cases) {
     EXPECT_TRUE(Approximately(Quaternion::Euler(in).eulerAngles(), out, 1e-3f))
@@ -104,7 +99,7 @@ TEST(Rotation, LookRotationPointsForwardAndKeepsUp) {
 
 TEST(Rotation, FromToRotationTurnsOneDirectionOntoAnother) {
   const std::pair<Vector3, Vector3> cases[] = {
-      {{0, 0, 1}, {1, 0, 0}}, {{1, 2, 3}, {-2, 0.5f, 1}}, {{0, 1, 0}, {0, -2, 0}},
+      {{0, 0, 1}, {1, 0, 0}},  {{1, 2, 3}, {-2, 0.5f, 1}}, {{0, 1, 0}, {0, -2, 0}},
       {{1, 0, 0}, {-1, 0, 0}}, {{0, 0, 5}, {0, 0, 1}},
   };
   for (const auto& [from, to] : cases) {

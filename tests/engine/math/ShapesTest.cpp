@@ -24,11 +24,11 @@ TEST(Vectors, AnglesProjectionsAndSteps) {
   EXPECT_EQ(Vector3::ClampMagnitude({0, 1, 0}, 2), Vector3(0, 1, 0));
   EXPECT_TRUE(Approximately(Vector3::MoveTowards({0, 0, 0}, {0, 0, 10}, 4), {0, 0, 4}));
   EXPECT_EQ(Vector3::MoveTowards({0, 0, 9}, {0, 0, 10}, 4), Vector3(0, 0, 10));
-  EXPECT_TRUE(Approximately(Vector3::Slerp(Vector3::forward(), Vector3::right() * 3, 0.5f),
-                            Vector3(1, 0, 1).normalized() * 2));
-  EXPECT_TRUE(Approximately(Vector3::Slerp(Vector3::forward(), Vector3::back(), 0.5f).normalized().sqrMagnitude() *
-                                Vector3::one(),
-                            Vector3::one()));  // opposite directions still give a unit vector
+  EXPECT_TRUE(
+      Approximately(Vector3::Slerp(Vector3::forward(), Vector3::right() * 3, 0.5f), Vector3(1, 0, 1).normalized() * 2));
+  EXPECT_TRUE(Approximately(
+      Vector3::Slerp(Vector3::forward(), Vector3::back(), 0.5f).normalized().sqrMagnitude() * Vector3::one(),
+      Vector3::one()));  // opposite directions still give a unit vector
   EXPECT_EQ(Vector2(Vector3(1, 2, 3)), Vector2(1, 2));
   EXPECT_EQ(Vector3(Vector2(1, 2), 5), Vector3(1, 2, 5));
   EXPECT_EQ(Vector4(Vector3(1, 2, 3), 4).xyz(), Vector3(1, 2, 3));
@@ -37,7 +37,7 @@ TEST(Vectors, AnglesProjectionsAndSteps) {
 TEST(RectTest, ContainsIsHalfOpenAndOverlapsIgnoresTouching) {
   const Rect r(0, 0, 10, 20);
   const std::pair<Vector2, bool> points[] = {
-      {{0, 0}, true}, {{5, 10}, true}, {{9.999f, 19.999f}, true},
+      {{0, 0}, true},   {{5, 10}, true},  {{9.999f, 19.999f}, true},
       {{10, 5}, false}, {{5, 20}, false}, {{-0.001f, 5}, false},
   };
   for (const auto& [p, inside] : points) EXPECT_EQ(r.Contains(p), inside) << p;
@@ -74,8 +74,8 @@ TEST(BoundsTest, EncapsulateContainsIntersects) {
 
 TEST(ColorTest, HsvRoundTripAndKnownHues) {
   const std::pair<float, Color> hues[] = {
-      {0.0f, Color::red()}, {1.0f / 3, Color::green()}, {2.0f / 3, Color::blue()},
-      {1.0f / 6, Color(1, 1, 0)}, {0.5f, Color::cyan()}, {5.0f / 6, Color::magenta()}, {1.0f, Color::red()},
+      {0.0f, Color::red()},  {1.0f / 3, Color::green()},   {2.0f / 3, Color::blue()}, {1.0f / 6, Color(1, 1, 0)},
+      {0.5f, Color::cyan()}, {5.0f / 6, Color::magenta()}, {1.0f, Color::red()},
   };
   for (const auto& [h, c] : hues) EXPECT_TRUE(Approximately(Color::HSVToRGB(h, 1, 1), c)) << h;
   EXPECT_TRUE(Approximately(Color::HSVToRGB(0.3f, 0, 0.4f), Color(0.4f, 0.4f, 0.4f)));

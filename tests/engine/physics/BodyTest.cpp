@@ -44,14 +44,14 @@ TEST_P(FreezeTest, FallsLandsAndRests) {
   else EXPECT_NEAR(turned, 0.0f, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Constraints, FreezeTest,
-    ::testing::Values(FreezeCase{"none", RigidbodyConstraints::None, true, true},
-                      FreezeCase{"horizontal_and_rotation",
-                                 RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
-                                     RigidbodyConstraints::FreezeRotation,
-                                 false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Constraints, FreezeTest,
+                         ::testing::Values(FreezeCase{"none", RigidbodyConstraints::None, true, true},
+                                           FreezeCase{"horizontal_and_rotation",
+                                                      RigidbodyConstraints::FreezePositionX |
+                                                          RigidbodyConstraints::FreezePositionZ |
+                                                          RigidbodyConstraints::FreezeRotation,
+                                                      false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Freezing every axis holds a body in the air; releasing y at run time lets it fall.
 TEST_F(PhysicsTest, ConstraintsChangeAtRunTime) {
@@ -160,8 +160,8 @@ TEST_P(SweepTest, FastBodyAgainstThinWall) {
 INSTANTIATE_TEST_SUITE_P(Modes, SweepTest,
                          ::testing::Values(SweepCase{"discrete", CollisionDetectionMode::Discrete, false},
                                            SweepCase{"continuous", CollisionDetectionMode::Continuous, true},
-                                           SweepCase{"continuous_dynamic",
-                                                     CollisionDetectionMode::ContinuousDynamic, true}),
+                                           SweepCase{"continuous_dynamic", CollisionDetectionMode::ContinuousDynamic,
+                                                     true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -199,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpeedLimitCase{"FallingFast", {0, -80, 0}, 20.0f, true, {0, -20.1f, 0}},
                       SpeedLimitCase{"Sideways", {30, 0, 40}, 10.0f, false, {6, 0, 8}},
                       SpeedLimitCase{"UnderTheLimit", {0, 0, 5}, 10.0f, false, {0, 0, 5}},
-                      SpeedLimitCase{"NoLimit", {0, -80, 0}, std::numeric_limits<float>::infinity(), false, {0, -80, 0}}),
+                      SpeedLimitCase{
+                          "NoLimit", {0, -80, 0}, std::numeric_limits<float>::infinity(), false, {0, -80, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Scaling a collider's object (or a parent) resizes what it hits, static or on a body.

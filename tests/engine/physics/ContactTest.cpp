@@ -198,9 +198,8 @@ TEST_F(PhysicsTest, CallbacksMayRestructureTheWorld) {
   std::vector<std::string> log;
   BoxCollider* block = Box("block", {0, 3, 0});
   block->gameObject()->AddComponent<Journal>(&log);
-  block->gameObject()->AddComponent<OnTouch>([](Component* self, GameObject*) {
-    self->gameObject()->AddComponent<Rigidbody>();
-  });
+  block->gameObject()->AddComponent<OnTouch>(
+      [](Component* self, GameObject*) { self->gameObject()->AddComponent<Rigidbody>(); });
   BoxCollider* ball = Box("ball", {0, 4, 0});  // resting on the block
   ball->gameObject()->AddComponent<Journal>(&log);
   Body(ball)->SetConstraints(RigidbodyConstraints::FreezeRotation);
@@ -250,7 +249,8 @@ TEST_F(PhysicsTest, PairsBeginInOrderOfInstanceIds) {
     for (BoxCollider* g : gates) Object::DestroyImmediate(g->gameObject());
     gates.clear();
     for (int i = 0; i < 6; ++i) {
-      gates.push_back(Box("gate" + std::to_string(gates.size()), {0, 0, 0.1f * static_cast<float>(i)}, {2, 2, 2}, true));
+      gates.push_back(
+          Box("gate" + std::to_string(gates.size()), {0, 0, 0.1f * static_cast<float>(i)}, {2, 2, 2}, true));
       // Spares in between leave holes in the slots and the heap alike.
       if ((attempt + i) % 3 == 0) Object::DestroyImmediate(GameObject::Create("spare"));
     }

@@ -56,7 +56,7 @@ TEST_P(Physics2DTest, GravityScaleZeroKeepsVelocity) {
   EXPECT_NEAR(canvas->scaleFactor(), GetParam().x / 1080.0f, 1e-4f);
   Rigidbody2D* egg = Egg("egg", {0, 500});
   auto* rt = egg->GetComponent<RectTransform>();
-  Frames(30);  // 25 steps, half a second
+  Frames(30);                                                            // 25 steps, half a second
   const float g = -Physics2D::gravity().y * Physics2D::kPixelsPerMeter;  // canvas units / s^2
   const Vector2 v = egg->velocity();
   EXPECT_NEAR(v.y, -g * 0.5f, g * 0.03f);

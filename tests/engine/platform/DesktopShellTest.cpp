@@ -84,9 +84,8 @@ TEST_F(DesktopShellTest, FocusLossAndMinimisingPauseAndRestoringResumes) {
     bool pausedAfter;
   };
   const Step steps[] = {
-      {SDL_WINDOWEVENT_FOCUS_LOST, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, false},
-      {SDL_WINDOWEVENT_MINIMIZED, true},    {SDL_WINDOWEVENT_RESTORED, false},
-      {SDL_WINDOWEVENT_MINIMIZED, true},    {SDL_WINDOWEVENT_FOCUS_LOST, true},
+      {SDL_WINDOWEVENT_FOCUS_LOST, true},    {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_MINIMIZED, true},
+      {SDL_WINDOWEVENT_RESTORED, false},     {SDL_WINDOWEVENT_MINIMIZED, true},     {SDL_WINDOWEVENT_FOCUS_LOST, true},
       {SDL_WINDOWEVENT_RESTORED, true},  // still without focus
       {SDL_WINDOWEVENT_FOCUS_GAINED, false},
   };
@@ -188,24 +187,45 @@ TEST_F(DesktopShellTest, MouseAndFirstTouchDriveThePointerInPixelsFromTheBottomL
     float x, y;  // expected pointer position afterwards
   };
   const Step steps[] = {
-      {"left press", {Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 54, 96)},
-       true, true, false, 54 * perPoint, h - 96 * perPoint},
-      {"drag", {Mouse(SDL_MOUSEMOTION, 0, 100, 900)},
-       false, true, false, 100 * perPoint, h - 900 * perPoint},
-      {"right button is not the pointer", {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 5)},
-       false, true, false, 100 * perPoint, h - 900 * perPoint},
-      {"left release", {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 900)},
-       false, false, true, 100 * perPoint, h - 900 * perPoint},
+      {"left press",
+       {Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 54, 96)},
+       true,
+       true,
+       false,
+       54 * perPoint,
+       h - 96 * perPoint},
+      {"drag", {Mouse(SDL_MOUSEMOTION, 0, 100, 900)}, false, true, false, 100 * perPoint, h - 900 * perPoint},
+      {"right button is not the pointer",
+       {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 5)},
+       false,
+       true,
+       false,
+       100 * perPoint,
+       h - 900 * perPoint},
+      {"left release",
+       {Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 900)},
+       false,
+       false,
+       true,
+       100 * perPoint,
+       h - 900 * perPoint},
       {"mouse made up from touch is ignored",
        {Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID)},
-       false, false, false, 100 * perPoint, h - 900 * perPoint},
+       false,
+       false,
+       false,
+       100 * perPoint,
+       h - 900 * perPoint},
       {"first finger down, second finger ignored",
        {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f),
         Finger(SDL_FINGERUP, 8, 0.9f, 0.9f)},
-       true, true, false, 0.5f * w, 0.75f * h},
+       true,
+       true,
+       false,
+       0.5f * w,
+       0.75f * h},
       {"first finger lifts", {Finger(SDL_FINGERUP, 7, 0.0f, 1.0f)}, false, false, true, 0.0f, 0.0f},
-      {"a later finger becomes the pointer", {Finger(SDL_FINGERDOWN, 8, 1.0f, 0.0f)},
-       true, true, false, w, h},
+      {"a later finger becomes the pointer", {Finger(SDL_FINGERDOWN, 8, 1.0f, 0.0f)}, true, true, false, w, h},
   };
   for (const Step& s : steps) {
     for (SDL_Event e : s.events) SDL_PushEvent(&e);
@@ -219,9 +239,8 @@ TEST_F(DesktopShellTest, MouseAndFirstTouchDriveThePointerInPixelsFromTheBottomL
 }
 
 TEST_F(DesktopShellTest, KeysAreFedThroughInput) {
-  SDL_Event downA = Key(SDL_KEYDOWN, SDLK_a), repeatA = Key(SDL_KEYDOWN, SDLK_a, true),
-            upA = Key(SDL_KEYUP, SDLK_a), esc = Key(SDL_KEYDOWN, SDLK_ESCAPE),
-            left = Key(SDL_KEYDOWN, SDLK_LEFT), seven = Key(SDL_KEYDOWN, SDLK_7);
+  SDL_Event downA = Key(SDL_KEYDOWN, SDLK_a), repeatA = Key(SDL_KEYDOWN, SDLK_a, true), upA = Key(SDL_KEYUP, SDLK_a),
+            esc = Key(SDL_KEYDOWN, SDLK_ESCAPE), left = Key(SDL_KEYDOWN, SDLK_LEFT), seven = Key(SDL_KEYDOWN, SDLK_7);
   SDL_PushEvent(&downA);
   SDL_PushEvent(&esc);
   SDL_PushEvent(&left);

@@ -52,8 +52,7 @@ TEST(Paths, DataFolderFollowsXdgThenHome) {
   for (const Case& c : cases) {
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(Paths::DefaultDataFolder("game"), fs::path(c.expected))
-        << (c.xdg ? c.xdg : "(unset)");
+    EXPECT_EQ(Paths::DefaultDataFolder("game"), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
   }
 }
 

@@ -35,8 +35,8 @@ class PrefStoreTest : public ::testing::Test {
 };
 
 TEST_F(PrefStoreTest, RoundTripKeepsEveryValue) {
-  const std::map<std::string, int> values{
-      {"coins", 1234}, {"level", 7}, {"debt", -42}, {"min", INT_MIN}, {"max", INT_MAX}, {"", 3}, {"ключ", 5}};
+  const std::map<std::string, int> values{{"coins", 1234},  {"level", 7}, {"debt", -42}, {"min", INT_MIN},
+                                          {"max", INT_MAX}, {"", 3},      {"ключ", 5}};
   {
     PrefStore store(file);
     store.Load();
@@ -85,8 +85,8 @@ TEST_F(PrefStoreTest, FlushesOnlyWhenSomethingChanged) {
 
   // If a flush wrote anyway, the file would come back.
   fs::remove(file);
-  store.SetInt("a", 1);          // same value
-  store.DeleteKey("missing");    // nothing to delete
+  store.SetInt("a", 1);        // same value
+  store.DeleteKey("missing");  // nothing to delete
   EXPECT_FALSE(store.dirty());
   EXPECT_TRUE(store.Flush());
   EXPECT_FALSE(fs::exists(file));
@@ -185,14 +185,24 @@ std::vector<BadFile> BadFiles() {
       {"DeeplyNestedValue", R"({"coins": 1, "x": )" + deep + "}", true, {}, {}},
       {"WrongTypes",
        R"({"coins": 5, "s": "7", "b": true, "n": null, "f": 1.5, "o": {"coins": 2}, "a": [1], "e": 3})",
-       false, {{"coins", 5}, {"e", 3}}, {"s", "b", "n", "f", "o", "a"}},
+       false,
+       {{"coins", 5}, {"e", 3}},
+       {"s", "b", "n", "f", "o", "a"}},
       {"Beyond32Bits",
        R"({"big": 2147483648, "small": -2147483649, "huge": 123456789012345678901234, "max": 2147483647, "min": -2147483648})",
-       false, {{"max", INT_MAX}, {"min", INT_MIN}}, {"big", "small", "huge"}},
-      {"NegativesStay", R"({"debt": -5, "zero": 0, "neg": -2147483648})", false,
-       {{"debt", -5}, {"zero", 0}, {"neg", INT_MIN}}, {}},
-      {"DuplicateKeysLastWins", R"({"coins": 1, "coins": 2, "x": "bad", "x": 4, "y": 1, "y": "bad"})", false,
-       {{"coins", 2}, {"x", 4}}, {"y"}},
+       false,
+       {{"max", INT_MAX}, {"min", INT_MIN}},
+       {"big", "small", "huge"}},
+      {"NegativesStay",
+       R"({"debt": -5, "zero": 0, "neg": -2147483648})",
+       false,
+       {{"debt", -5}, {"zero", 0}, {"neg", INT_MIN}},
+       {}},
+      {"DuplicateKeysLastWins",
+       R"({"coins": 1, "coins": 2, "x": "bad", "x": 4, "y": 1, "y": "bad"})",
+       false,
+       {{"coins", 2}, {"x", 4}},
+       {"y"}},
   };
 }
 
@@ -279,19 +289,13 @@ class WriteFailureTest : public PrefStoreTest, public ::testing::WithParamInterf
         fs::create_directory(file);
         WriteFile(file / "keep", "x");
         break;
-      case Sabotage::ReadOnlyFolder:
-        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-        break;
+      case Sabotage::ReadOnlyFolder: fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec); break;
     }
   }
   void Repair() {
     switch (GetParam().sabotage) {
-      case Sabotage::TargetIsFolder:
-        fs::remove_all(file);
-        break;
-      case Sabotage::ReadOnlyFolder:
-        fs::permissions(dir.path(), fs::perms::owner_all);
-        break;
+      case Sabotage::TargetIsFolder: fs::remove_all(file); break;
+      case Sabotage::ReadOnlyFolder: fs::permissions(dir.path(), fs::perms::owner_all); break;
     }
   }
   // The last good state survives the failed save, and no temporary is left.
@@ -306,8 +310,8 @@ class WriteFailureTest : public PrefStoreTest, public ::testing::WithParamInterf
   }
   size_t ErrorLines() const {
     auto lines = engine::Log::Captured();
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
-                                              [](const std::string& l) { return l.rfind("error: ", 0) == 0; }));
+    return static_cast<size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("error: ", 0) == 0; }));
   }
 };
 

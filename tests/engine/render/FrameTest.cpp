@@ -58,7 +58,8 @@ TEST(FrameRenderer, OpaqueItemsShareOneInstancedDrawPerMeshAndLook) {
   Material blocky("Standard/Beveled", Color::red());
   RenderFrame f = FrameLookingForward();
   for (int i = 0; i < 1000; ++i) {
-    const Matrix4x4 m = Matrix4x4::Translate(Vector3(static_cast<float>(i % 10) - 5, static_cast<float>(i / 100) - 5, i % 7));
+    const Matrix4x4 m =
+        Matrix4x4::Translate(Vector3(static_cast<float>(i % 10) - 5, static_cast<float>(i / 100) - 5, i % 7));
     f.items.push_back({box.get(), i % 3 == 0 ? &blue : &red, m});
   }
   f.items.push_back({coin.get(), &red, Matrix4x4::identity()});
@@ -153,10 +154,10 @@ TEST(FrameRenderer, CullsWhatTheCameraCannotSeeAndDrawsUILast) {
   auto box = Primitives::Box();
   Material m;
   RenderFrame f = FrameLookingForward();
-  f.items.push_back({box.get(), &m, Matrix4x4::Translate(Vector3(0, 0, 5))});    // ahead
-  f.items.push_back({box.get(), &m, Matrix4x4::Translate(Vector3(0, 0, -20))});  // behind
-  f.items.push_back({box.get(), &m, Matrix4x4::Translate(Vector3(100, 0, 5))});  // far right
-  f.items.push_back({box.get(), &m, Matrix4x4::Translate(Vector3(0, 0, 2000))}); // past the far plane
+  f.items.push_back({box.get(), &m, Matrix4x4::Translate(Vector3(0, 0, 5))});     // ahead
+  f.items.push_back({box.get(), &m, Matrix4x4::Translate(Vector3(0, 0, -20))});   // behind
+  f.items.push_back({box.get(), &m, Matrix4x4::Translate(Vector3(100, 0, 5))});   // far right
+  f.items.push_back({box.get(), &m, Matrix4x4::Translate(Vector3(0, 0, 2000))});  // past the far plane
   ParticleDraw pd;
   Material sparks("Particles/Additive");
   pd.material = &sparks;
@@ -219,7 +220,8 @@ TEST(CameraState, ScreenPointsRoundTripAndRaysLeaveThroughThem) {
   EXPECT_NEAR(centre.x, 270, 1e-2f);
   EXPECT_NEAR(centre.y, 480, 1e-2f);
   EXPECT_NEAR(centre.z, 5, 1e-4f);
-  const Vector3 above = cam.WorldToScreenPoint(cam.position + cam.forward() * 5 + cam.rotation * Vector3::up(), 540, 960);
+  const Vector3 above =
+      cam.WorldToScreenPoint(cam.position + cam.forward() * 5 + cam.rotation * Vector3::up(), 540, 960);
   EXPECT_GT(above.y, 480);
 }
 

@@ -135,7 +135,7 @@ TEST_F(GLRender, DrawsALitBoxParticlesUIAndText) {
   const Pixel front = At(s.camera->WorldToScreenPoint({0, -0.2f, -1}));
   EXPECT_GT(top.brightness(), front.brightness() + 150) << top.r << " vs " << front.r;
   EXPECT_GT(front.brightness(), background.brightness() - 40);  // ambient, not background
-  EXPECT_NEAR(top.r, top.b, 3);  // white light on grey stays grey
+  EXPECT_NEAR(top.r, top.b, 3);                                 // white light on grey stays grey
 
   // Additive yellow sparks over the background.
   const Pixel spark = At(s.camera->WorldToScreenPoint({-2.2f, 1.5f, 0}));
@@ -253,7 +253,9 @@ TEST_F(GLRender, OneDrawOfBoxesInTheirOwnColours) {
 TEST_F(GLRender, PlainMaterialsAndTheSkyBehindThem) {
   Scene s = BuildScene();
   const Vector3 top(0, 1, 0.3f), front(0, -0.2f, -1);
-  auto box = [&] { return std::make_pair(At(s.camera->WorldToScreenPoint(top)), At(s.camera->WorldToScreenPoint(front))); };
+  auto box = [&] {
+    return std::make_pair(At(s.camera->WorldToScreenPoint(top)), At(s.camera->WorldToScreenPoint(front)));
+  };
   Frame();
   const auto plain = box();
   auto textured = Material::Create("Standard", Color(0.8f, 0.8f, 0.8f));

@@ -33,7 +33,8 @@ TEST_P(MeshShapes, BoundsNormalsAndWindingAgree) {
   for (size_t i = 0; i < mesh->indices.size(); i += 3) {
     const uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], d = mesh->indices[i + 2];
     ASSERT_LT(std::max({a, b, d}), static_cast<uint32_t>(mesh->positions.size()));
-    const Vector3 face = Vector3::Cross(mesh->positions[b] - mesh->positions[a], mesh->positions[d] - mesh->positions[a]);
+    const Vector3 face =
+        Vector3::Cross(mesh->positions[b] - mesh->positions[a], mesh->positions[d] - mesh->positions[a]);
     if (face.sqrMagnitude() < 1e-12f) continue;  // pole slivers
     ++faces;
     // Clockwise from the front: the cross product points the way the normals do...
@@ -50,15 +51,40 @@ const Vector3 kHalf(0.5f, 0.5f, 0.5f);
 INSTANTIATE_TEST_SUITE_P(
     Primitives, MeshShapes,
     ::testing::Values(
-        MeshCase{"Box", [] { return Primitives::Box({2, 1, 4}); }, {-1, -0.5f, -2}, {1, 0.5f, 2}},
-        MeshCase{"RoundedBox", [] { return Primitives::RoundedBox({1, 2, 1}, 0.2f, 4); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-        MeshCase{"RoundedBoxAtBase", [] { return Primitives::RoundedBox({1, 2, 1}, 0.3f, 3, true); }, {-0.5f, 0, -0.5f}, {0.5f, 2, 0.5f}},
-        MeshCase{"Cylinder", [] { return Primitives::Cylinder(0.5f, 0.2f, 32); }, {-0.5f, -0.1f, -0.5f}, {0.5f, 0.1f, 0.5f}},
-        MeshCase{"Octahedron", [] { return Primitives::Octahedron(1.0f, 1.5f); }, {-0.5f, -0.75f, -0.5f}, {0.5f, 0.75f, 0.5f}},
+        MeshCase{"Box",
+                 [] {
+                   return Primitives::Box({2, 1, 4});
+                 },
+                 {-1, -0.5f, -2},
+                 {1, 0.5f, 2}},
+        MeshCase{"RoundedBox",
+                 [] {
+                   return Primitives::RoundedBox({1, 2, 1}, 0.2f, 4);
+                 },
+                 {-0.5f, -1, -0.5f},
+                 {0.5f, 1, 0.5f}},
+        MeshCase{"RoundedBoxAtBase",
+                 [] {
+                   return Primitives::RoundedBox({1, 2, 1}, 0.3f, 3, true);
+                 },
+                 {-0.5f, 0, -0.5f},
+                 {0.5f, 2, 0.5f}},
+        MeshCase{
+            "Cylinder", [] { return Primitives::Cylinder(0.5f, 0.2f, 32); }, {-0.5f, -0.1f, -0.5f}, {0.5f, 0.1f, 0.5f}},
+        MeshCase{"Octahedron",
+                 [] { return Primitives::Octahedron(1.0f, 1.5f); },
+                 {-0.5f, -0.75f, -0.5f},
+                 {0.5f, 0.75f, 0.5f}},
         MeshCase{"Sphere", [] { return Primitives::Sphere(0.5f, 24, 16); }, -kHalf, kHalf},
         MeshCase{"Capsule", [] { return Primitives::Capsule(0.5f, 2.0f, 16); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
         MeshCase{"Cone", [] { return Primitives::Cone(0.5f, 1.0f, 24); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        MeshCase{"Wedge", [] { return Primitives::Wedge({1, 1, 2}); }, {-0.5f, -0.5f, -1}, {0.5f, 0.5f, 1}, Vector3(0, -0.25f, 0.5f)}),
+        MeshCase{"Wedge",
+                 [] {
+                   return Primitives::Wedge({1, 1, 2});
+                 },
+                 {-0.5f, -0.5f, -1},
+                 {0.5f, 0.5f, 1},
+                 Vector3(0, -0.25f, 0.5f)}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Mesh, FlatShapesFaceTheirSide) {

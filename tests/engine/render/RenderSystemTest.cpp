@@ -82,10 +82,14 @@ TEST_F(SkippedFrames, EveryKindOfChangeIsDrawn) {
     std::function<void(SkippedFrames&)> change;
   };
   const Case cases[] = {
-      {"a moved object", [](SkippedFrames& t) { t.box->transform()->SetPosition({0.01f, 0, 5}); }},
+      {"a moved object",
+       [](SkippedFrames& t) {
+         t.box->transform()->SetPosition({0.01f, 0, 5});
+       }},
       {"a turned object", [](SkippedFrames& t) { t.box->transform()->Rotate(Vector3(0, 1, 0)); }},
       {"a material's colour", [](SkippedFrames& t) { t.box->material()->SetColor(Color(1, 0, 0, 1)); }},
-      {"a material's texture", [](SkippedFrames& t) { t.box->material()->SetMainTexture(Texture::Solid(Color::red())); }},
+      {"a material's texture",
+       [](SkippedFrames& t) { t.box->material()->SetMainTexture(Texture::Solid(Color::red())); }},
       {"a material's float", [](SkippedFrames& t) { t.box->material()->SetFloat("_RimPower", 2.0f); }},
       {"a mesh edited in place",
        [](SkippedFrames& t) {
@@ -94,7 +98,10 @@ TEST_F(SkippedFrames, EveryKindOfChangeIsDrawn) {
          mesh.MarkChanged();
        }},
       {"a hidden object", [](SkippedFrames& t) { t.box->gameObject()->SetActive(false); }},
-      {"the camera moved", [](SkippedFrames& t) { t.camera->transform()->SetPosition({0, 0.01f, 0}); }},
+      {"the camera moved",
+       [](SkippedFrames& t) {
+         t.camera->transform()->SetPosition({0, 0.01f, 0});
+       }},
       {"the camera's view", [](SkippedFrames& t) { t.camera->fieldOfView = 50.0f; }},
       {"the UI", [](SkippedFrames&) { RenderSystem::ui().AddRect(Rect(0, 0, 10, 10), Color::white()); }},
       {"the screen's size", [](SkippedFrames&) { Screen::height = 900; }},

@@ -193,7 +193,8 @@ TEST_F(FontTest, GlyphsAreDrawnWhenTheAtlasIsFirstReadWhereLayoutExpectsThem) {
   ASSERT_EQ(pixels.size(), static_cast<size_t>(atlas.width()) * atlas.height() * 4);
   // Each glyph's own piece of the atlas holds its ink.
   for (const TextGlyph& g : layout.glyphs) {
-    const int x0 = static_cast<int>(g.uv.x * atlas.width()), x1 = static_cast<int>((g.uv.x + g.uv.width) * atlas.width());
+    const int x0 = static_cast<int>(g.uv.x * atlas.width()),
+              x1 = static_cast<int>((g.uv.x + g.uv.width) * atlas.width());
     int y0 = static_cast<int>(g.uv.y * atlas.height()), y1 = static_cast<int>((g.uv.y + g.uv.height) * atlas.height());
     if (y1 < y0) std::swap(y0, y1);
     int ink = 0;
@@ -269,7 +270,9 @@ TEST(FontMissing, LogsTheFileAndDrawsNothing) {
 
 TEST(Utf8, DecodesAndReplacesBadBytes) {
   EXPECT_EQ(DecodeUtf8("A\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'A', 0xE9, 0x20AC}));
-  EXPECT_EQ(DecodeUtf8("\xFF" "b\xE2\x82"), (std::vector<uint32_t>{0xFFFD, 'b', 0xFFFD, 0xFFFD}));
+  EXPECT_EQ(DecodeUtf8("\xFF"
+                       "b\xE2\x82"),
+            (std::vector<uint32_t>{0xFFFD, 'b', 0xFFFD, 0xFFFD}));
 }
 
 }  // namespace

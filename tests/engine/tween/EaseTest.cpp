@@ -47,8 +47,8 @@ const EaseCase kCases[] = {
     {Ease::InOutBounce, 0.25f, 0.1171875f},
 };
 
-const Ease kIns[] = {Ease::InQuad, Ease::InCubic, Ease::InQuart, Ease::InSine,
-                     Ease::InExpo, Ease::InBack, Ease::InElastic, Ease::InBounce};
+const Ease kIns[] = {Ease::InQuad, Ease::InCubic, Ease::InQuart,   Ease::InSine,
+                     Ease::InExpo, Ease::InBack,  Ease::InElastic, Ease::InBounce};
 
 Ease Next(Ease e, int by) { return static_cast<Ease>(static_cast<int>(e) + by); }
 

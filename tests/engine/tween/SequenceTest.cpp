@@ -22,8 +22,8 @@ TEST_F(TweenTest, SequenceTimingOfAppendJoinInsertIntervalAndCallbacks) {
   EXPECT_EQ(Tweens::ActiveCount(), 1) << "the steps now belong to the sequence";
   Frames(10);
   EXPECT_EQ(log, (std::vector<std::string>{"seq.start@0.125", "A.start@0.125", "B.start@0.125", "cb0@0.125",
-                                           "B.done@0.250", "D.start@0.250", "A.done@0.500", "D.done@0.500",
-                                           "cb1@0.750", "C.start@0.750", "C.done@1.000", "seq.done@1.000"}));
+                                           "B.done@0.250", "D.start@0.250", "A.done@0.500", "D.done@0.500", "cb1@0.750",
+                                           "C.start@0.750", "C.done@1.000", "seq.done@1.000"}));
   EXPECT_EQ(t->localPosition(), Vector3(1, 1, 0));
   EXPECT_EQ(t->localScale(), Vector3(2, 2, 2));
   EXPECT_FALSE(s->IsActive());

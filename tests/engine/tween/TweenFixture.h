@@ -22,7 +22,9 @@ class TweenTest : public EngineTest {
   static void Frames(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) Frame(dt);
   }
-  static engine::Transform* NewTransform(const char* name = "t") { return engine::GameObject::Create(name)->transform(); }
+  static engine::Transform* NewTransform(const char* name = "t") {
+    return engine::GameObject::Create(name)->transform();
+  }
   // Callbacks note what happened and when (scaled seconds).
   std::vector<std::string> log;
   std::function<void()> Note(std::string what) {

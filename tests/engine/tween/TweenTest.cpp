@@ -60,10 +60,8 @@ TEST_F(TweenTest, Loops) {
     float finalValue;  // after all loops
   };
   const Case cases[] = {
-      {3, LoopType::Restart, 2.25f, 0.25f, 1.0f},
-      {2, LoopType::Yoyo, 1.5f, 0.5f, 0.0f},
-      {2, LoopType::Yoyo, 1.75f, 0.25f, 0.0f},
-      {3, LoopType::Yoyo, 2.25f, 0.25f, 1.0f},
+      {3, LoopType::Restart, 2.25f, 0.25f, 1.0f},     {2, LoopType::Yoyo, 1.5f, 0.5f, 0.0f},
+      {2, LoopType::Yoyo, 1.75f, 0.25f, 0.0f},        {3, LoopType::Yoyo, 2.25f, 0.25f, 1.0f},
       {3, LoopType::Incremental, 2.25f, 2.25f, 3.0f},
   };
   for (const Case& c : cases) {
@@ -126,7 +124,9 @@ TEST_F(TweenTest, PausePlayAndKillByTarget) {
   Tweens::Scale(a, 2.0f, 1.0f)->SetEase(Ease::Linear);
   auto onB = Tweens::LocalMoveX(b, 1.0f, 1.0f)->SetEase(Ease::Linear)->OnComplete(Note("b.done"));
   float counter = 0.0f;
-  Tweens::Float(0.0f, 1.0f, 1.0f, [&](float v) { counter = v; }, a->gameObject())->SetEase(Ease::Linear);
+  Tweens::Float(
+      0.0f, 1.0f, 1.0f, [&](float v) { counter = v; }, a->gameObject())
+      ->SetEase(Ease::Linear);
   Frame();
   EXPECT_EQ(Tweens::Count(a), 2);
   EXPECT_EQ(Tweens::Count(a->gameObject()), 1);
@@ -227,9 +227,8 @@ TEST_F(TweenTest, CallbacksMayKillOrCompleteTheirOwnTween) {
   selfKilling->OnUpdate([selfKilling] { selfKilling->Kill(); })->OnComplete([selfKilling] { FAIL(); });
   TweenPtr selfCompleting;
   int completes = 0;
-  selfCompleting = Tweens::Scale(t, 2.0f, 1.0f)
-                       ->OnUpdate([&] { selfCompleting->Complete(); })
-                       ->OnComplete([&] { ++completes; });
+  selfCompleting =
+      Tweens::Scale(t, 2.0f, 1.0f)->OnUpdate([&] { selfCompleting->Complete(); })->OnComplete([&] { ++completes; });
   Frames(3);
   EXPECT_FLOAT_EQ(t->localPosition().x, 0.125f);
   EXPECT_EQ(t->localScale(), Vector3(2, 2, 2));

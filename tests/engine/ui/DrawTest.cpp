@@ -30,7 +30,12 @@ namespace {
 void RegisterTestPictures() {
   static const bool registered = [] {
     Sprites::Register("test-corner", [](Vector2 p) { return SpriteShade{Mathf::Max(p.x, -p.y), Color(1, 0, 0)}; });
-    Sprites::Register("test-panel", [](Vector2) { return SpriteShade{-1.0f, Color::white()}; }, 40.0f);
+    Sprites::Register(
+        "test-panel",
+        [](Vector2) {
+          return SpriteShade{-1.0f, Color::white()};
+        },
+        40.0f);
     return true;
   }();
   (void)registered;
@@ -114,7 +119,10 @@ TEST_F(UITest, DrawListIsRebuiltOnlyWhenSomethingChanged) {
   };
   std::vector<Change> changes = {
       {"colour", [&] { images[3]->SetColor(Color::red()); }},
-      {"size", [&] { images[4]->rectTransform()->SetSizeDelta({20, 20}); }},
+      {"size",
+       [&] {
+         images[4]->rectTransform()->SetSizeDelta({20, 20});
+       }},
       {"transform scale", [&] { images[5]->transform()->SetLocalScale(Vector3(2, 2, 1)); }},
       {"transform position", [&] { images[6]->transform()->SetPosition(Vector3(10, 10, 0)); }},
       {"hidden", [&] { images[7]->gameObject()->SetActive(false); }},
@@ -151,12 +159,14 @@ TEST_F(UITest, MovingAParentRedrawsItsChildrenWhereTheyNowAre) {
   parent->SetAnchoredPosition({30, 0});
   parent->SetAnchoredPosition({40, 0});
   Frame();
-  ExpectRectNear(RecordsOf(canvas, leaf).at(0).rect, Rect(start.x + 40 * canvas->scaleFactor(), start.y, start.width, start.height));
+  ExpectRectNear(RecordsOf(canvas, leaf).at(0).rect,
+                 Rect(start.x + 40 * canvas->scaleFactor(), start.y, start.width, start.height));
   middle->SetAnchoredPosition({0, 20});
   Frame();
   parent->SetAnchoredPosition({0, 0});
   Frame();
-  ExpectRectNear(RecordsOf(canvas, leaf).at(0).rect, Rect(start.x, start.y + 20 * canvas->scaleFactor(), start.width, start.height));
+  ExpectRectNear(RecordsOf(canvas, leaf).at(0).rect,
+                 Rect(start.x, start.y + 20 * canvas->scaleFactor(), start.width, start.height));
 }
 
 TEST_F(UITest, TweensDriveUIValues) {
@@ -232,8 +242,8 @@ TEST_F(UITest, RegisteredPicturesShareOneTextureAndLandInTheirRectangles) {
     float fx, fy;
     bool opaque;
   };
-  for (Probe p : {Probe{0.1f, 0.9f, true}, Probe{0.4f, 0.6f, true}, Probe{0.9f, 0.9f, false},
-                  Probe{0.1f, 0.1f, false}, Probe{0.9f, 0.1f, false}, Probe{0.6f, 0.4f, false}}) {
+  for (Probe p : {Probe{0.1f, 0.9f, true}, Probe{0.4f, 0.6f, true}, Probe{0.9f, 0.9f, false}, Probe{0.1f, 0.1f, false},
+                  Probe{0.9f, 0.1f, false}, Probe{0.6f, 0.4f, false}}) {
     const Color32 c = at(p.fx, p.fy);
     if (p.opaque) {
       EXPECT_EQ(c.a, 255) << p.fx << "," << p.fy;
@@ -270,9 +280,12 @@ TEST_F(UITest, UnknownLateAndTwiceRegisteredPicturesAreErrors) {
   EXPECT_EQ(Sprites::Names().size(), count);
   EXPECT_EQ(Sprites::atlas(), atlas);
   EXPECT_EQ(Sprites::Get("test-corner")->rect, cornerRect);
-  EXPECT_EQ(Sprites::Get("test-corner")->texture->GetPixel(static_cast<int>(cornerRect.center().x) + 20,
-                                                           static_cast<int>(cornerRect.center().y) + 20).a,
-            0) << "the first painter's picture stays";
+  EXPECT_EQ(Sprites::Get("test-corner")
+                ->texture
+                ->GetPixel(static_cast<int>(cornerRect.center().x) + 20, static_cast<int>(cornerRect.center().y) + 20)
+                .a,
+            0)
+      << "the first painter's picture stays";
 }
 
 TEST_F(UITest, TextGoesToTheListAndSizesItsLayout) {

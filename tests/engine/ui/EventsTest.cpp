@@ -41,14 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"SiblingOrderDecides", [](Button*, Button* t) { t->transform()->SetAsFirstSibling(); }, 1, 0},
         TapCase{"SwitchedOffButtonTakesNothing", [](Button*, Button* t) { t->SetEnabled(false); }, 0, 0},
         TapCase{"NotInteractable", [](Button*, Button* t) { t->SetInteractable(false); }, 0, 0},
-        TapCase{"HiddenButtonLetsTheOneBelowHaveIt", [](Button*, Button* t) { t->gameObject()->SetActive(false); }, 1, 0},
+        TapCase{"HiddenButtonLetsTheOneBelowHaveIt", [](Button*, Button* t) { t->gameObject()->SetActive(false); }, 1,
+                0},
         TapCase{"GroupNotBlockingLetsTapsThrough",
-                [](Button*, Button* t) { t->gameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, 1, 0},
+                [](Button*, Button* t) { t->gameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, 1,
+                0},
         TapCase{"GroupNotInteractable",
                 [](Button*, Button* t) { t->gameObject()->AddComponent<CanvasGroup>()->SetInteractable(false); }, 0, 0},
         TapCase{"NoRaycastTargetLetsTapsThrough",
                 [](Button*, Button* t) { t->GetComponent<Image>()->SetRaycastTarget(false); }, 1, 0},
-        TapCase{"DisabledImageIsNotHit", [](Button*, Button* t) { t->GetComponent<Image>()->SetEnabled(false); }, 1, 0}),
+        TapCase{"DisabledImageIsNotHit", [](Button*, Button* t) { t->GetComponent<Image>()->SetEnabled(false); }, 1,
+                0}),
     [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UITest, MovingOffBeforeReleaseCancelsTheClick) {

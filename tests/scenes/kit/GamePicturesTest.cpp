@@ -47,13 +47,12 @@ TEST_F(GamePicturesTest, ShapesAreWhereTheirNamesSay) {
     float fx, fy;
     bool opaque;
   };
-  for (Probe p : {Probe{"circle", 0.5f, 0.5f, true}, Probe{"circle", 0.02f, 0.02f, false},
-                  Probe{"ring", 0.5f, 0.5f, false}, Probe{"ring", 0.5f, 0.95f, true},
-                  Probe{"rounded", 0.5f, 0.05f, true}, Probe{"rounded", 0.0f, 0.0f, false},
-                  Probe{"star", 0.5f, 0.5f, true}, Probe{"star", 0.05f, 0.95f, false},
-                  Probe{"arrow", 0.9f, 0.5f, true}, Probe{"arrow", 0.9f, 0.9f, false},
-                  Probe{"triangle", 0.5f, 0.85f, true}, Probe{"triangle", 0.1f, 0.85f, false},
-                  Probe{"play", 0.75f, 0.5f, true}, Probe{"play", 0.75f, 0.9f, false}}) {
+  for (Probe p :
+       {Probe{"circle", 0.5f, 0.5f, true}, Probe{"circle", 0.02f, 0.02f, false}, Probe{"ring", 0.5f, 0.5f, false},
+        Probe{"ring", 0.5f, 0.95f, true}, Probe{"rounded", 0.5f, 0.05f, true}, Probe{"rounded", 0.0f, 0.0f, false},
+        Probe{"star", 0.5f, 0.5f, true}, Probe{"star", 0.05f, 0.95f, false}, Probe{"arrow", 0.9f, 0.5f, true},
+        Probe{"arrow", 0.9f, 0.9f, false}, Probe{"triangle", 0.5f, 0.85f, true}, Probe{"triangle", 0.1f, 0.85f, false},
+        Probe{"play", 0.75f, 0.5f, true}, Probe{"play", 0.75f, 0.9f, false}}) {
     uint8_t a = At(Sprites::Get(p.name), p.fx, p.fy).a;
     if (p.opaque) EXPECT_GT(a, 200) << p.name << " at " << p.fx << "," << p.fy;
     else EXPECT_LT(a, 50) << p.name << " at " << p.fx << "," << p.fy;
@@ -81,10 +80,10 @@ TEST_F(GamePicturesTest, TheHandIsAnOutlinedPointingFinger) {
     int alphaAtLeast, alphaAtMost;
     int redAtLeast, redAtMost;
   };
-  for (Probe p : {Probe{"the fingertip", 0.47f, 0.88f, 200, 255, 200, 255},
-                  Probe{"beside the finger", 0.2f, 0.88f, 0, 40, 0, 255},
-                  Probe{"the fist", 0.52f, 0.3f, 200, 255, 200, 255},
-                  Probe{"the fist's outline", 0.52f, 0.125f, 200, 255, 0, 120}}) {
+  for (Probe p :
+       {Probe{"the fingertip", 0.47f, 0.88f, 200, 255, 200, 255},
+        Probe{"beside the finger", 0.2f, 0.88f, 0, 40, 0, 255}, Probe{"the fist", 0.52f, 0.3f, 200, 255, 200, 255},
+        Probe{"the fist's outline", 0.52f, 0.125f, 200, 255, 0, 120}}) {
     const Color32 c = At(hand, p.fx, p.fy);
     EXPECT_GE(c.a, p.alphaAtLeast) << p.what;
     EXPECT_LE(c.a, p.alphaAtMost) << p.what;

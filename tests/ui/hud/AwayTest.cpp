@@ -112,15 +112,14 @@ TEST_P(AwayTest, GameTimeStandsStillAndALiveRunWaitsForThePlayer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AwayTest,
-    ::testing::Values(AwayCase{"RunningWindowWithFrames", Moment::Running, true, true},
-                      AwayCase{"RunningPageWithoutFrames", Moment::Running, false, true},
-                      AwayCase{"StartHop", Moment::StartHop, true, true},
-                      AwayCase{"AlreadyPausedByThePlayer", Moment::PausedByPlayer, true, true},
-                      AwayCase{"ReviveOffer", Moment::ReviveOffer, true, false},
-                      AwayCase{"StartScreen", Moment::StartScreen, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AwayTest,
+                         ::testing::Values(AwayCase{"RunningWindowWithFrames", Moment::Running, true, true},
+                                           AwayCase{"RunningPageWithoutFrames", Moment::Running, false, true},
+                                           AwayCase{"StartHop", Moment::StartHop, true, true},
+                                           AwayCase{"AlreadyPausedByThePlayer", Moment::PausedByPlayer, true, true},
+                                           AwayCase{"ReviveOffer", Moment::ReviveOffer, true, false},
+                                           AwayCase{"StartScreen", Moment::StartScreen, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The finger that held a shape is let go as the page goes away (the web
 // shell does so); the body keeps that shape while the run waits, and eases

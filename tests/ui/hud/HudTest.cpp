@@ -377,8 +377,7 @@ class DragHintPlaceTest : public HudTest, public ::testing::WithParamInterface<H
       if (place.Overlaps(seen)) {
         if (covered++ == 0) {
           ADD_FAILURE() << "the hint at " << place.x << "," << place.y << " " << place.width << "x" << place.height
-                        << " covers the body at " << seen.x << "," << seen.y << " " << seen.width << "x"
-                        << seen.height;
+                        << " covers the body at " << seen.x << "," << seen.y << " " << seen.width << "x" << seen.height;
         }
       }
     }

@@ -183,7 +183,8 @@ class PhoneLayoutTest : public LayoutTest {
       for (Graphic* g : root->GetComponentsInChildren<Graphic>(false)) {
         if (!Seen(g)) continue;
         const Rect r = g->GetComponent<RectTransform>()->screenRect();
-        if (g->raycastTarget() && r.x <= 0.5f && r.y <= 0.5f && r.xMax() >= W - 0.5f && r.yMax() >= H - 0.5f) drawn.clear();
+        if (g->raycastTarget() && r.x <= 0.5f && r.y <= 0.5f && r.xMax() >= W - 0.5f && r.yMax() >= H - 0.5f)
+          drawn.clear();
         drawn.push_back(g);
       }
       graphics.insert(graphics.end(), drawn.begin(), drawn.end());
@@ -213,7 +214,8 @@ class PhoneLayoutTest : public LayoutTest {
       for (const auto& banner : banners) EXPECT_LT(Covered(r, banner.rect), 0.01f) << at << " is under the banner";
       for (size_t j = i + 1; j < buttons.size(); ++j) {
         const auto& [other, o] = buttons[j];
-        if (IsAncestor(b->gameObject(), other->gameObject()) || IsAncestor(other->gameObject(), b->gameObject())) continue;
+        if (IsAncestor(b->gameObject(), other->gameObject()) || IsAncestor(other->gameObject(), b->gameObject()))
+          continue;
         EXPECT_LT(Area(r, o), 1.0f) << at << " overlaps " << other->name();
       }
     }
@@ -230,7 +232,8 @@ class PhoneLayoutTest : public LayoutTest {
       EXPECT_TRUE(Inside(letters, safe)) << t->name() << " \"" << t->text() << "\" is not inside the safe area";
       for (size_t j = 0; j < graphics.size(); ++j) {
         const Graphic* g = graphics[j];
-        if (j == i || IsAncestor(g->gameObject(), t->gameObject()) || IsAncestor(t->gameObject(), g->gameObject())) continue;
+        if (j == i || IsAncestor(g->gameObject(), t->gameObject()) || IsAncestor(t->gameObject(), g->gameObject()))
+          continue;
         const Rect gr = g->GetComponent<RectTransform>()->screenRect();
         const float shared = Area(letters, gr);
         if (shared < 1.0f || Inside(letters, gr)) continue;
@@ -330,14 +333,18 @@ TEST_F(PhoneLayoutTest, ANewNotchMovesTheControlsAndTheVeilsFollowTheEdges) {
   StartScene(3);
   UIManager::Instance->ShowPanel("PausePanel", true);
   Frames(1);
-  const Rect before = PanelComponent<StartPanel>("StartPanel")->btn_Customize->GetComponent<RectTransform>()->screenRect();
+  const Rect before =
+      PanelComponent<StartPanel>("StartPanel")->btn_Customize->GetComponent<RectTransform>()->screenRect();
   SetShape({"412x915 notch", 412, 915, {48, 0, 34, 0}});
   Frames(1);
-  const Rect corner = PanelComponent<StartPanel>("StartPanel")->btn_Vibrate->GetComponent<RectTransform>()->screenRect();
+  const Rect corner =
+      PanelComponent<StartPanel>("StartPanel")->btn_Vibrate->GetComponent<RectTransform>()->screenRect();
   EXPECT_LE(corner.yMax(), 915.0f - 48.0f) << "the switch in the corner reaches into the notch";
-  const Rect after = PanelComponent<StartPanel>("StartPanel")->btn_Customize->GetComponent<RectTransform>()->screenRect();
+  const Rect after =
+      PanelComponent<StartPanel>("StartPanel")->btn_Customize->GetComponent<RectTransform>()->screenRect();
   EXPECT_NEAR(after.y, before.y + 34.0f, 1.0f) << "the start screen's button rises above the home indicator";
-  const Rect veil = Panel("PausePanel")->transform()->Find("Dim")->gameObject()->GetComponent<RectTransform>()->screenRect();
+  const Rect veil =
+      Panel("PausePanel")->transform()->Find("Dim")->gameObject()->GetComponent<RectTransform>()->screenRect();
   EXPECT_TRUE(Inside(Rect(0, 0, 412, 915), veil)) << "the veil leaves the notch's band uncovered";
 }
 

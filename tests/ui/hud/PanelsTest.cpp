@@ -161,8 +161,9 @@ TEST_P(HomeDuringHopTest, TheLeftRunNeverGoesLive) {
   EXPECT_TRUE(gc->hasStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, HomeDuringHopTest, ::testing::Values(0.05f, 0.35f, 0.6f),
-                         [](const auto& info) { return "At" + std::to_string(static_cast<int>(info.param * 100)) + "cs"; });
+INSTANTIATE_TEST_SUITE_P(Moments, HomeDuringHopTest, ::testing::Values(0.05f, 0.35f, 0.6f), [](const auto& info) {
+  return "At" + std::to_string(static_cast<int>(info.param * 100)) + "cs";
+});
 
 TEST_F(HudTest, VibrationSwitchShowsExactlyOneButtonAndTheLowerAreaStartsTheRun) {
   StartScene(2);

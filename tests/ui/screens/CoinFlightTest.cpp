@@ -44,7 +44,7 @@ class CoinFlightTest : public ScreensTest, public ::testing::WithParamInterface<
       return finish->text_Coin.get();
     }
     auto* machine = PanelComponent<PrizeMachinePanel>(c.panel);
-    Run(1.5f);  // the eggs settle
+    Run(1.5f);                            // the eggs settle
     machine->prizeMachine->eggs[0] = 60;  // the largest coin prize: twelve coins
     Tap(machine->btn_OpenPrize.get());
     Run(0.85f);  // the egg drops and bursts
@@ -83,12 +83,11 @@ TEST_P(CoinFlightTest, TheFlyingCoinsLeaveTheAmountReadable) {
   EXPECT_EQ(misread, 0) << "frames reading " << amount->text() << ", not " << c.amount;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, CoinFlightTest,
-    ::testing::Values(FlightCase{"LevelComplete", 2, false, "NextPanel", "35"},
-                      FlightCase{"LevelCompleteFivefold", 2, true, "NextPanel", "175"},
-                      FlightCase{"RewardLevelFivefold", 6, true, "RewardLevelFinishPanel", "185"},
-                      FlightCase{"PrizeMachineCoins", 2, false, "PrizeMachinePanel", "60"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, CoinFlightTest,
+                         ::testing::Values(FlightCase{"LevelComplete", 2, false, "NextPanel", "35"},
+                                           FlightCase{"LevelCompleteFivefold", 2, true, "NextPanel", "175"},
+                                           FlightCase{"RewardLevelFivefold", 6, true, "RewardLevelFinishPanel", "185"},
+                                           FlightCase{"PrizeMachineCoins", 2, false, "PrizeMachinePanel", "60"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -172,8 +172,8 @@ TEST_F(ScreensTest, SkipButtonWaitsTwoSecondsOnTheVideoPathOnly) {
 
 struct OnceCase {
   const char* name;
-  bool video;         // the fivefold offer was made
-  bool rewardFirst;   // the fivefold reward comes before the tap
+  bool video;        // the fivefold offer was made
+  bool rewardFirst;  // the fivefold reward comes before the tap
   int paid;
 };
 
@@ -287,7 +287,17 @@ namespace {
 // moment of it, as a kill leaves the save: the level number was saved as the
 // screen opened, and what the screen pays by its plain claim is either paid
 // or kept with it, so the next start banks it. Never both.
-enum class Leave { Opened, InterstitialUp, Offer, VideoUp, VideoUpInBackground, Claimed, Fivefold, Leaving, NextLevelBegun };
+enum class Leave {
+  Opened,
+  InterstitialUp,
+  Offer,
+  VideoUp,
+  VideoUpInBackground,
+  Claimed,
+  Fivefold,
+  Leaving,
+  NextLevelBegun
+};
 
 struct LeftCase {
   const char* name;
@@ -379,23 +389,19 @@ TEST_P(LeftPayoutTest, WhatTheScreenPaysIsNeverLostNorPaidTwice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, LeftPayoutTest,
-    ::testing::Values(LeftCase{"Opened", false, Leave::Opened, 0},
-                      LeftCase{"InterstitialUp", false, Leave::InterstitialUp, 0},
-                      LeftCase{"Offer", false, Leave::Offer, 0},
-                      LeftCase{"VideoUp", false, Leave::VideoUp, 0},
-                      LeftCase{"VideoUpInBackground", false, Leave::VideoUpInBackground, 0},
-                      LeftCase{"Claimed", false, Leave::Claimed, 35},
-                      LeftCase{"Fivefold", false, Leave::Fivefold, 175},
-                      LeftCase{"Leaving", false, Leave::Leaving, 35},
-                      LeftCase{"NextLevelBegun", false, Leave::NextLevelBegun, 35},
-                      LeftCase{"RewardLevelOpened", true, Leave::Opened, 0},
-                      LeftCase{"RewardLevelInterstitialUp", true, Leave::InterstitialUp, 0},
-                      LeftCase{"RewardLevelOffer", true, Leave::Offer, 0},
-                      LeftCase{"RewardLevelVideoUp", true, Leave::VideoUp, 0},
-                      LeftCase{"RewardLevelVideoUpInBackground", true, Leave::VideoUpInBackground, 0},
-                      LeftCase{"RewardLevelClaimed", true, Leave::Claimed, 37},
-                      LeftCase{"RewardLevelFivefold", true, Leave::Fivefold, 185},
-                      LeftCase{"RewardLevelLeaving", true, Leave::Leaving, 37}),
+    ::testing::Values(
+        LeftCase{"Opened", false, Leave::Opened, 0}, LeftCase{"InterstitialUp", false, Leave::InterstitialUp, 0},
+        LeftCase{"Offer", false, Leave::Offer, 0}, LeftCase{"VideoUp", false, Leave::VideoUp, 0},
+        LeftCase{"VideoUpInBackground", false, Leave::VideoUpInBackground, 0},
+        LeftCase{"Claimed", false, Leave::Claimed, 35}, LeftCase{"Fivefold", false, Leave::Fivefold, 175},
+        LeftCase{"Leaving", false, Leave::Leaving, 35}, LeftCase{"NextLevelBegun", false, Leave::NextLevelBegun, 35},
+        LeftCase{"RewardLevelOpened", true, Leave::Opened, 0},
+        LeftCase{"RewardLevelInterstitialUp", true, Leave::InterstitialUp, 0},
+        LeftCase{"RewardLevelOffer", true, Leave::Offer, 0}, LeftCase{"RewardLevelVideoUp", true, Leave::VideoUp, 0},
+        LeftCase{"RewardLevelVideoUpInBackground", true, Leave::VideoUpInBackground, 0},
+        LeftCase{"RewardLevelClaimed", true, Leave::Claimed, 37},
+        LeftCase{"RewardLevelFivefold", true, Leave::Fivefold, 185},
+        LeftCase{"RewardLevelLeaving", true, Leave::Leaving, 37}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The interstitial asked for at a reward level's end belongs to its screen:

@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullShowingTest,
 
 struct QuickDrawCase {
   const char* name;
-  float gap;         // seconds from the last diamond's draw to the next one
+  float gap;          // seconds from the last diamond's draw to the next one
   bool topPrizeNext;  // the quick draw is the top prize
 };
 
@@ -431,8 +431,8 @@ Rect DrawnBounds(GameObject* root) {
   bool any = false;
   for (Graphic* g : root->GetComponentsInChildren<Graphic>(false)) {
     const Rect b = ScreenRectOf(g->gameObject());
-    r = any ? Rect::MinMaxRect(std::min(r.xMin(), b.xMin()), std::min(r.yMin(), b.yMin()),
-                               std::max(r.xMax(), b.xMax()), std::max(r.yMax(), b.yMax()))
+    r = any ? Rect::MinMaxRect(std::min(r.xMin(), b.xMin()), std::min(r.yMin(), b.yMin()), std::max(r.xMax(), b.xMax()),
+                               std::max(r.yMax(), b.yMax()))
             : b;
     any = true;
   }
@@ -478,10 +478,12 @@ TEST_P(TopPrizeLayoutTest, TheWonPrizeLeavesItsCaptionAndHighlightInSight) {
   EXPECT_TRUE(Inside(caption, box, 0.0f));
   EXPECT_TRUE(Inside(light, box, 0.0f));
   EXPECT_LT(panel->playerLayOutHightLight->transform()->GetSiblingIndex(),
-            panel->trans_TopPrizeLayout->GetSiblingIndex()) << "the highlight is drawn behind the prize";
+            panel->trans_TopPrizeLayout->GetSiblingIndex())
+      << "the highlight is drawn behind the prize";
   const Rect counter = ScreenRectOf(GameObject::Find("GlobalPanel")->transform()->Find("Coins")->gameObject());
   EXPECT_FALSE(box.Overlaps(counter));
-  EXPECT_TRUE(Inside(box, Rect(0.0f, 0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)), 0.0f));
+  EXPECT_TRUE(
+      Inside(box, Rect(0.0f, 0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)), 0.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TopPrizeLayoutTest,

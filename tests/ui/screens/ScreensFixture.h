@@ -144,8 +144,8 @@ class ScreensTest : public GameSceneTest {
     std::ifstream in(analytics_);
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) n += line.find("LogAppEvent") != std::string::npos &&
-                                       line.find("START_LEVEL_") != std::string::npos;
+    while (std::getline(in, line))
+      n += line.find("LogAppEvent") != std::string::npos && line.find("START_LEVEL_") != std::string::npos;
     return n;
   }
 };

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OtherPurchaseTest,
 struct HopCase {
   const char* name;
   std::vector<int> unlocked;  // besides skin 0
-  int winner;                           // place among the candidates
+  int winner;                 // place among the candidates
   int hops;
 };
 
@@ -151,7 +151,7 @@ TEST_P(HopTest, FrameHopsOverTheCandidatesThenStopsOnTheWinner) {
   float seconds = 0;
   std::vector<int> hops = HopsUntilUnlocked(&seconds);
   hops.insert(hops.begin(), candidates.front());  // the tap's own frame put it on the first
-  if (candidates.size() > 1) {  // one candidate: the frame never moves, only the time tells
+  if (candidates.size() > 1) {                    // one candidate: the frame never moves, only the time tells
     ASSERT_EQ(static_cast<int>(hops.size()), c.hops);
     for (size_t i = 0; i < hops.size(); ++i) {
       const size_t expected = i < 3 * candidates.size() ? i % candidates.size() : i - 3 * candidates.size();
@@ -218,8 +218,9 @@ TEST_P(SwipeTest, SwipesOfMoreThanTwoHundredPixelsTurnAPage) {
     ASSERT_EQ(pager->curScollIndex, 1);
   }
   const int skin = PlayerData::GetInstance()->CurSkinIndex();
-  const Vector2 from = c.fromCell ? EventSystem::ScreenPositionOf(Cell(c.startPage == 0 ? 0 : 7)->GetComponent<RectTransform>())
-                                  : middle + Vector2(0, 370);  // beside the page caption, off the cells
+  const Vector2 from =
+      c.fromCell ? EventSystem::ScreenPositionOf(Cell(c.startPage == 0 ? 0 : 7)->GetComponent<RectTransform>())
+                 : middle + Vector2(0, 370);  // beside the page caption, off the cells
   Drag(from, c.dx);
   Run(0.4f);
   EXPECT_EQ(pager->curScollIndex, c.page);
@@ -314,15 +315,13 @@ TEST_P(PurchaseMomentTest, AKilledGameKeepsThePaymentAndTheSkinTogether) {
   EXPECT_EQ(PlayerData::GetInstance()->UnlockedSkinIndexs[static_cast<size_t>(owned.front())], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, PurchaseMomentTest,
-                         ::testing::Values(PurchaseMoment{"TheTapsFrame", 0.0f, false},
-                                           PurchaseMoment{"TheFirstHop", 0.1f, false},
-                                           PurchaseMoment{"MidHop", 0.7f, false},
-                                           PurchaseMoment{"TheLastHops", 1.15f, false},
-                                           PurchaseMoment{"AfterTheHop", 3.0f, false},
-                                           PurchaseMoment{"BackgroundAtTheTap", 0.0f, true},
-                                           PurchaseMoment{"BackgroundMidHop", 0.7f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Moments, PurchaseMomentTest,
+    ::testing::Values(PurchaseMoment{"TheTapsFrame", 0.0f, false}, PurchaseMoment{"TheFirstHop", 0.1f, false},
+                      PurchaseMoment{"MidHop", 0.7f, false}, PurchaseMoment{"TheLastHops", 1.15f, false},
+                      PurchaseMoment{"AfterTheHop", 3.0f, false}, PurchaseMoment{"BackgroundAtTheTap", 0.0f, true},
+                      PurchaseMoment{"BackgroundMidHop", 0.7f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The get-coins offer shows only with a video ready, asks for the 150-coin
 // reward, and the video pays it through the controller.
