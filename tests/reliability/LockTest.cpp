@@ -69,8 +69,17 @@ TEST_P(OddLock, NeverTwoGamesOnOneFolder) {
   }
   for (int i = 0; i < 1500 && !Running(data); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(Running(data)) << ReadFile(data / "log.txt");
-  // The loser leaves at once; give it the time a slow start takes.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The loser leaves at once, but a loaded machine may take a while to start
+  // it: wait until one of them has said the folder is in use.
+  auto saidInUse = [&] {
+    for (const char* name : {"first", "second"}) {
+      if (ReadFile(root.path() / name / "stderr").find(" is in use by another morph-runner") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int i = 0; i < 3000 && !saidInUse(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ::kill(first, SIGTERM);
   ::kill(second, SIGTERM);
   const Outcome a = WaitGame(first, root.path() / "first", 60);
