@@ -51,41 +51,13 @@ struct Color {
   constexpr float& operator[](int i) { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
   constexpr float operator[](int i) const { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
 
-  constexpr Color& operator+=(const Color& o) {
-    r += o.r;
-    g += o.g;
-    b += o.b;
-    a += o.a;
-    return *this;
-  }
-  constexpr Color& operator-=(const Color& o) {
-    r -= o.r;
-    g -= o.g;
-    b -= o.b;
-    a -= o.a;
-    return *this;
-  }
-  constexpr Color& operator*=(const Color& o) {
-    r *= o.r;
-    g *= o.g;
-    b *= o.b;
-    a *= o.a;
-    return *this;
-  }
-  constexpr Color& operator*=(float s) {
-    r *= s;
-    g *= s;
-    b *= s;
-    a *= s;
-    return *this;
-  }
-  constexpr Color& operator/=(float s) {
-    r /= s;
-    g /= s;
-    b /= s;
-    a /= s;
-    return *this;
-  }
+  // clang-format off
+  constexpr Color& operator+=(const Color& o) { r += o.r; g += o.g; b += o.b; a += o.a; return *this; }
+  constexpr Color& operator-=(const Color& o) { r -= o.r; g -= o.g; b -= o.b; a -= o.a; return *this; }
+  constexpr Color& operator*=(const Color& o) { r *= o.r; g *= o.g; b *= o.b; a *= o.a; return *this; }
+  constexpr Color& operator*=(float s) { r *= s; g *= s; b *= s; a *= s; return *this; }
+  constexpr Color& operator/=(float s) { r /= s; g /= s; b /= s; a /= s; return *this; }
+  // clang-format on
 
   friend constexpr Color operator+(Color x, const Color& y) { return x += y; }
   friend constexpr Color operator-(Color x, const Color& y) { return x -= y; }

@@ -34,12 +34,9 @@ struct Matrix4x4 {
     m[c * 4 + 2] = v.z;
     m[c * 4 + 3] = v.w;
   }
-  constexpr void SetRow(int r, const Vector4& v) {
-    m[r] = v.x;
-    m[4 + r] = v.y;
-    m[8 + r] = v.z;
-    m[12 + r] = v.w;
-  }
+  // clang-format off
+  constexpr void SetRow(int r, const Vector4& v) { m[r] = v.x; m[4 + r] = v.y; m[8 + r] = v.z; m[12 + r] = v.w; }
+  // clang-format on
   constexpr Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
 
   friend constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {

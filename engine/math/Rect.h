@@ -26,17 +26,13 @@ struct Rect {
   constexpr float yMin() const { return y; }
   constexpr float yMax() const { return y + height; }
   // Moving one edge keeps the opposite edge where it is.
-  constexpr void SetXMin(float v) {
-    float m = xMax();
-    x = v;
-    width = m - x;
-  }
+  // clang-format off
+  constexpr void SetXMin(float v) { float m = xMax(); x = v; width = m - x; }
+  // clang-format on
   constexpr void SetXMax(float v) { width = v - x; }
-  constexpr void SetYMin(float v) {
-    float m = yMax();
-    y = v;
-    height = m - y;
-  }
+  // clang-format off
+  constexpr void SetYMin(float v) { float m = yMax(); y = v; height = m - y; }
+  // clang-format on
   constexpr void SetYMax(float v) { height = v - y; }
 
   constexpr Vector2 position() const { return {x, y}; }
@@ -44,26 +40,13 @@ struct Rect {
   constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   constexpr Vector2 min() const { return {xMin(), yMin()}; }
   constexpr Vector2 max() const { return {xMax(), yMax()}; }
-  constexpr void SetPosition(const Vector2& p) {
-    x = p.x;
-    y = p.y;
-  }
-  constexpr void SetSize(const Vector2& s) {
-    width = s.x;
-    height = s.y;
-  }
-  constexpr void SetCenter(const Vector2& c) {
-    x = c.x - width * 0.5f;
-    y = c.y - height * 0.5f;
-  }
-  constexpr void SetMin(const Vector2& v) {
-    SetXMin(v.x);
-    SetYMin(v.y);
-  }
-  constexpr void SetMax(const Vector2& v) {
-    SetXMax(v.x);
-    SetYMax(v.y);
-  }
+  // clang-format off
+  constexpr void SetPosition(const Vector2& p) { x = p.x; y = p.y; }
+  constexpr void SetSize(const Vector2& s) { width = s.x; height = s.y; }
+  constexpr void SetCenter(const Vector2& c) { x = c.x - width * 0.5f; y = c.y - height * 0.5f; }
+  constexpr void SetMin(const Vector2& v) { SetXMin(v.x); SetYMin(v.y); }
+  constexpr void SetMax(const Vector2& v) { SetXMax(v.x); SetYMax(v.y); }
+  // clang-format on
 
   // Inclusive at the minimum edges, exclusive at the maximum ones, so tiled rects
   // never both claim a point.

@@ -26,10 +26,9 @@ struct Vector2 {
   constexpr float& operator[](int i) { return i == 0 ? x : y; }
   constexpr float operator[](int i) const { return i == 0 ? x : y; }
 
-  constexpr void Set(float x_, float y_) {
-    x = x_;
-    y = y_;
-  }
+  // clang-format off
+  constexpr void Set(float x_, float y_) { x = x_; y = y_; }
+  // clang-format on
 
   constexpr float sqrMagnitude() const { return x * x + y * y; }
   float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
@@ -40,36 +39,14 @@ struct Vector2 {
   }
   void Normalize() { *this = normalized(); }
 
-  constexpr Vector2& operator+=(const Vector2& o) {
-    x += o.x;
-    y += o.y;
-    return *this;
-  }
-  constexpr Vector2& operator-=(const Vector2& o) {
-    x -= o.x;
-    y -= o.y;
-    return *this;
-  }
-  constexpr Vector2& operator*=(const Vector2& o) {
-    x *= o.x;
-    y *= o.y;
-    return *this;
-  }
-  constexpr Vector2& operator/=(const Vector2& o) {
-    x /= o.x;
-    y /= o.y;
-    return *this;
-  }
-  constexpr Vector2& operator*=(float s) {
-    x *= s;
-    y *= s;
-    return *this;
-  }
-  constexpr Vector2& operator/=(float s) {
-    x /= s;
-    y /= s;
-    return *this;
-  }
+  // clang-format off
+  constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
+  constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
+  constexpr Vector2& operator*=(const Vector2& o) { x *= o.x; y *= o.y; return *this; }
+  constexpr Vector2& operator/=(const Vector2& o) { x /= o.x; y /= o.y; return *this; }
+  constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+  constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+  // clang-format on
 
   friend constexpr Vector2 operator+(Vector2 a, const Vector2& b) { return a += b; }
   friend constexpr Vector2 operator-(Vector2 a, const Vector2& b) { return a -= b; }

@@ -29,11 +29,9 @@ struct Vector3 {
   constexpr float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   constexpr float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
-  constexpr void Set(float x_, float y_, float z_) {
-    x = x_;
-    y = y_;
-    z = z_;
-  }
+  // clang-format off
+  constexpr void Set(float x_, float y_, float z_) { x = x_; y = y_; z = z_; }
+  // clang-format on
 
   constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
   float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
@@ -44,42 +42,14 @@ struct Vector3 {
   }
   void Normalize() { *this = normalized(); }
 
-  constexpr Vector3& operator+=(const Vector3& o) {
-    x += o.x;
-    y += o.y;
-    z += o.z;
-    return *this;
-  }
-  constexpr Vector3& operator-=(const Vector3& o) {
-    x -= o.x;
-    y -= o.y;
-    z -= o.z;
-    return *this;
-  }
-  constexpr Vector3& operator*=(const Vector3& o) {
-    x *= o.x;
-    y *= o.y;
-    z *= o.z;
-    return *this;
-  }
-  constexpr Vector3& operator/=(const Vector3& o) {
-    x /= o.x;
-    y /= o.y;
-    z /= o.z;
-    return *this;
-  }
-  constexpr Vector3& operator*=(float s) {
-    x *= s;
-    y *= s;
-    z *= s;
-    return *this;
-  }
-  constexpr Vector3& operator/=(float s) {
-    x /= s;
-    y /= s;
-    z /= s;
-    return *this;
-  }
+  // clang-format off
+  constexpr Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
+  constexpr Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  constexpr Vector3& operator*=(const Vector3& o) { x *= o.x; y *= o.y; z *= o.z; return *this; }
+  constexpr Vector3& operator/=(const Vector3& o) { x /= o.x; y /= o.y; z /= o.z; return *this; }
+  constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+  // clang-format on
 
   friend constexpr Vector3 operator+(Vector3 a, const Vector3& b) { return a += b; }
   friend constexpr Vector3 operator-(Vector3 a, const Vector3& b) { return a -= b; }

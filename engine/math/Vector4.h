@@ -28,12 +28,9 @@ struct Vector4 {
   constexpr float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
   constexpr float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
 
-  constexpr void Set(float x_, float y_, float z_, float w_) {
-    x = x_;
-    y = y_;
-    z = z_;
-    w = w_;
-  }
+  // clang-format off
+  constexpr void Set(float x_, float y_, float z_, float w_) { x = x_; y = y_; z = z_; w = w_; }
+  // clang-format on
 
   constexpr float sqrMagnitude() const { return x * x + y * y + z * z + w * w; }
   float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
@@ -43,48 +40,14 @@ struct Vector4 {
   }
   void Normalize() { *this = normalized(); }
 
-  constexpr Vector4& operator+=(const Vector4& o) {
-    x += o.x;
-    y += o.y;
-    z += o.z;
-    w += o.w;
-    return *this;
-  }
-  constexpr Vector4& operator-=(const Vector4& o) {
-    x -= o.x;
-    y -= o.y;
-    z -= o.z;
-    w -= o.w;
-    return *this;
-  }
-  constexpr Vector4& operator*=(const Vector4& o) {
-    x *= o.x;
-    y *= o.y;
-    z *= o.z;
-    w *= o.w;
-    return *this;
-  }
-  constexpr Vector4& operator/=(const Vector4& o) {
-    x /= o.x;
-    y /= o.y;
-    z /= o.z;
-    w /= o.w;
-    return *this;
-  }
-  constexpr Vector4& operator*=(float s) {
-    x *= s;
-    y *= s;
-    z *= s;
-    w *= s;
-    return *this;
-  }
-  constexpr Vector4& operator/=(float s) {
-    x /= s;
-    y /= s;
-    z /= s;
-    w /= s;
-    return *this;
-  }
+  // clang-format off
+  constexpr Vector4& operator+=(const Vector4& o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
+  constexpr Vector4& operator-=(const Vector4& o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
+  constexpr Vector4& operator*=(const Vector4& o) { x *= o.x; y *= o.y; z *= o.z; w *= o.w; return *this; }
+  constexpr Vector4& operator/=(const Vector4& o) { x /= o.x; y /= o.y; z /= o.z; w /= o.w; return *this; }
+  constexpr Vector4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
+  constexpr Vector4& operator/=(float s) { x /= s; y /= s; z /= s; w /= s; return *this; }
+  // clang-format on
 
   friend constexpr Vector4 operator+(Vector4 a, const Vector4& b) { return a += b; }
   friend constexpr Vector4 operator-(Vector4 a, const Vector4& b) { return a -= b; }

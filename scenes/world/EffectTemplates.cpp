@@ -104,96 +104,41 @@ GameObject* BuildSpecialTrail() {
 }
 
 void BuildEffects(WorldTemplates& t) {
-  t.CoinGetEffect = EffectTemplate(
-      "CoinGetEffect",
-      {.count = 14, .color = Rgb(255, 215, 80), .speed = 3.0f, .lifetime = 0.5f, .size = 0.16f, .gravity = 0.4f});
+  // Tables of bursts, a layer a line: kept as laid out.
+  // clang-format off
+  t.CoinGetEffect = EffectTemplate("CoinGetEffect", {.count = 14, .color = Rgb(255, 215, 80), .speed = 3.0f,
+                                                     .lifetime = 0.5f, .size = 0.16f, .gravity = 0.4f});
   t.StructureExplodeEffect = LayeredEffect(
       "StructureExplodeEffect",
-      {{"Chunks",
-        {.count = 26,
-         .color = Rgb(255, 240, 250),
-         .speed = 7.0f,
-         .lifetime = 0.9f,
-         .size = 0.32f,
-         .gravity = 1.2f,
-         .spread = 75.0f,
-         .shader = "Particles",
-         .radius = 1.0f}},
-       {"Dust",
-        {.count = 12,
-         .color = Rgb(255, 255, 255, 170),
-         .speed = 1.5f,
-         .lifetime = 1.0f,
-         .size = 0.9f,
-         .shader = "Particles",
-         .radius = 0.8f}},
+      {{"Chunks", {.count = 26, .color = Rgb(255, 240, 250), .speed = 7.0f, .lifetime = 0.9f, .size = 0.32f,
+                   .gravity = 1.2f, .spread = 75.0f, .shader = "Particles", .radius = 1.0f}},
+       {"Dust", {.count = 12, .color = Rgb(255, 255, 255, 170), .speed = 1.5f, .lifetime = 1.0f, .size = 0.9f,
+                 .shader = "Particles", .radius = 0.8f}},
        {"Flash", {.count = 10, .color = Rgb(255, 230, 120), .speed = 4.5f, .lifetime = 0.3f, .size = 0.45f}}});
-  t.eggExplodeEffect = LayeredEffect("EggExplodeEffect", {{"ConfettiPink",
-                                                           {.count = 10,
-                                                            .color = Rgb(255, 120, 170),
-                                                            .speed = 5.0f,
-                                                            .lifetime = 1.2f,
-                                                            .size = 0.14f,
-                                                            .gravity = 0.8f,
-                                                            .spread = 60.0f,
-                                                            .shader = "Particles"}},
-                                                          {"ConfettiBlue",
-                                                           {.count = 10,
-                                                            .color = Rgb(110, 190, 255),
-                                                            .speed = 5.0f,
-                                                            .lifetime = 1.2f,
-                                                            .size = 0.14f,
-                                                            .gravity = 0.8f,
-                                                            .spread = 60.0f,
-                                                            .shader = "Particles"}},
-                                                          {"ConfettiGold",
-                                                           {.count = 10,
-                                                            .color = Rgb(255, 215, 80),
-                                                            .speed = 5.0f,
-                                                            .lifetime = 1.2f,
-                                                            .size = 0.14f,
-                                                            .gravity = 0.8f,
-                                                            .spread = 60.0f,
-                                                            .shader = "Particles"}},
-                                                          {"Shell",
-                                                           {.count = 8,
-                                                            .color = Rgb(255, 250, 235),
-                                                            .speed = 3.0f,
-                                                            .lifetime = 0.9f,
-                                                            .size = 0.25f,
-                                                            .gravity = 1.5f,
-                                                            .spread = 90.0f,
-                                                            .shader = "Particles"}}});
-  t.diamondGetEffect = EffectTemplate(
-      "DiamondGetEffect",
-      {.count = 18, .color = Rgb(130, 230, 255), .speed = 2.5f, .lifetime = 0.7f, .size = 0.2f, .spread = 50.0f});
+  t.eggExplodeEffect = LayeredEffect(
+      "EggExplodeEffect",
+      {{"ConfettiPink", {.count = 10, .color = Rgb(255, 120, 170), .speed = 5.0f, .lifetime = 1.2f, .size = 0.14f,
+                         .gravity = 0.8f, .spread = 60.0f, .shader = "Particles"}},
+       {"ConfettiBlue", {.count = 10, .color = Rgb(110, 190, 255), .speed = 5.0f, .lifetime = 1.2f, .size = 0.14f,
+                         .gravity = 0.8f, .spread = 60.0f, .shader = "Particles"}},
+       {"ConfettiGold", {.count = 10, .color = Rgb(255, 215, 80), .speed = 5.0f, .lifetime = 1.2f, .size = 0.14f,
+                         .gravity = 0.8f, .spread = 60.0f, .shader = "Particles"}},
+       {"Shell", {.count = 8, .color = Rgb(255, 250, 235), .speed = 3.0f, .lifetime = 0.9f, .size = 0.25f,
+                  .gravity = 1.5f, .spread = 90.0f, .shader = "Particles"}}});
+  t.diamondGetEffect = EffectTemplate("DiamondGetEffect", {.count = 18, .color = Rgb(130, 230, 255), .speed = 2.5f,
+                                                           .lifetime = 0.7f, .size = 0.2f, .spread = 50.0f});
   // Played turned by (-90, 0, 0), which points its local forward up.
-  t.chaseItemCollideEffect = LayeredEffect("ChaseItemCollideEffect", {{"Hearts",
-                                                                       {.count = 14,
-                                                                        .color = Rgb(255, 120, 180),
-                                                                        .speed = 3.5f,
-                                                                        .lifetime = 0.9f,
-                                                                        .size = 0.26f,
-                                                                        .gravity = 0.3f,
-                                                                        .spread = 45.0f,
-                                                                        .direction = Vector3::forward()}},
-                                                                      {"Sparks",
-                                                                       {.count = 16,
-                                                                        .color = Rgb(255, 240, 140),
-                                                                        .speed = 5.0f,
-                                                                        .lifetime = 0.5f,
-                                                                        .size = 0.14f,
-                                                                        .spread = 180.0f,
-                                                                        .direction = Vector3::forward()}}});
+  t.chaseItemCollideEffect = LayeredEffect(
+      "ChaseItemCollideEffect",
+      {{"Hearts", {.count = 14, .color = Rgb(255, 120, 180), .speed = 3.5f, .lifetime = 0.9f, .size = 0.26f,
+                   .gravity = 0.3f, .spread = 45.0f, .direction = Vector3::forward()}},
+       {"Sparks", {.count = 16, .color = Rgb(255, 240, 140), .speed = 5.0f, .lifetime = 0.5f, .size = 0.14f,
+                   .spread = 180.0f, .direction = Vector3::forward()}}});
 
-  t.particleSmash = EffectTemplate(StructureItem::kSmashResource, {.count = 14,
-                                                                   .color = Color::white(),
-                                                                   .speed = 4.0f,
-                                                                   .lifetime = 0.8f,
-                                                                   .size = 0.22f,
-                                                                   .gravity = 1.5f,
-                                                                   .shader = "Particles",
-                                                                   .radius = 0.25f});
+  t.particleSmash = EffectTemplate(StructureItem::kSmashResource,
+                                   {.count = 14, .color = Color::white(), .speed = 4.0f, .lifetime = 0.8f,
+                                    .size = 0.22f, .gravity = 1.5f, .shader = "Particles", .radius = 0.25f});
+  // clang-format on
   // Nothing else removes the debris: it goes once its burst is over.
   t.particleSmash->AddComponent<SelfDesrtoy>()->exisTime = 1.2f;
 
