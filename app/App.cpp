@@ -278,6 +278,7 @@ class Launch {
   int PlayHeadless();
   int PlayInWindow();
   void EndRecording(long frames);
+  int EndLoop(long frames);
 
   // Removes a replay's own data folder when the run returns.
   struct RemoveScratch {
@@ -474,6 +475,16 @@ void Launch::EndRecording(long frames) {
   if (player_) player_->Detach();
 }
 
+// After the frame loop: the recording's last line, the session's verdict
+// and report, and the run's end.
+int Launch::EndLoop(long frames) {
+  frames_ = frames;
+  EndRecording(frames_);
+  const int code = session_->Finish(frames_);
+  EndRun(frames_);
+  return code;
+}
+
 // The frame loop, headless or in the window, between the quit signals.
 int Launch::Play() {
   engine::QuitSignals::Clear();
@@ -491,11 +502,7 @@ int Launch::PlayHeadless() {
   if (player_ && player_->FirstScreen()) std::tie(config.screenWidth, config.screenHeight) = *player_->FirstScreen();
   engine::HeadlessShell shell(config);
   LogRunning("headless");
-  frames_ = shell.Run();
-  EndRecording(frames_);
-  const int code = session_->Finish(frames_);
-  EndRun(frames_);
-  return code;
+  return EndLoop(shell.Run());
 }
 
 int Launch::PlayInWindow() {
@@ -522,12 +529,9 @@ int Launch::PlayInWindow() {
   session_->Start();
   int shotsHook = HookScreenshots(options_);
   LogRunning("in the window");
-  frames_ = shell.Run();
+  const long frames = shell.Run();
   if (shotsHook) engine::Engine::Instance().RemoveHook(shotsHook);
-  EndRecording(frames_);
-  const int code = session_->Finish(frames_);
-  EndRun(frames_);  // while the GL context still exists
-  return code;
+  return EndLoop(frames);  // while the GL context still exists
 #endif
 }
 

@@ -28,8 +28,7 @@ struct Atlas {
 
 struct Registry {
   std::vector<Entry> entries{{"white", [](Vector2) { return SpriteShade{-1.0f, Color::white()}; }, 0.0f}};
-  bool built = false;
-  Atlas atlas;
+  Atlas atlas;  // drawn at the first Get; no texture before
 };
 
 Registry& TheRegistry() {
@@ -83,10 +82,7 @@ Atlas Build(const std::vector<Entry>& entries) {
 
 Atlas& TheAtlas() {
   Registry& r = TheRegistry();
-  if (!r.built) {
-    r.atlas = Build(r.entries);
-    r.built = true;
-  }
+  if (!r.atlas.texture) r.atlas = Build(r.entries);
   return r.atlas;
 }
 
@@ -94,7 +90,7 @@ Atlas& TheAtlas() {
 
 void Sprites::Register(std::string name, SpritePainter paint, float border) {
   Registry& r = TheRegistry();
-  if (r.built) {
+  if (r.atlas.texture) {
     Log::Error("sprite '{}' registered after the sprite texture was drawn; left out", name);
     return;
   }
